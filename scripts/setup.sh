@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and the tests need, then configures and builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
+          unixodbc unixodbc-dev tdsodbc libsqlite3-dev libsqliteodbc
+          libgtest-dev poppler-utils fonts-dejavu-core xvfb xauth)
+
+if [ "$(id -u)" = 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${PACKAGES[@]}"
+else
+  missing=$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null | grep -vc 'install ok installed' || true)
+  if [ "$missing" != 0 ]; then
+    echo "Faltan paquetes; ejecute como root: apt-get install ${PACKAGES[*]}" >&2
+    exit 1
+  fi
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
