@@ -1,0 +1,201 @@
+#include "utility.h"
+
+#include <QStringDecoder>
+#include <limits>
+
+#include "dialogs.h"
+#include "regional_settings.h"
+#include "variant_util.h"
+
+namespace maker {
+namespace {
+
+bool isAsciiDigit(QChar c) {
+  return c >= u'0' && c <= u'9';
+}
+bool isBlank(QChar c) {
+  return c == u' ' || c == u'\t';
+}
+
+// One character of the regional settings, or the fallback when the locale gives none or several.
+QChar localeChar(const QString &s, QChar fallback) {
+  return s.size() == 1 ? s[0] : fallback;
+}
+
+[[noreturn]] void overflow() {
+  throw runtime::RuntimeError(kOverflow, QStringLiteral("Overflow"));
+}
+
+// Raw currency (ten-thousandths) of the leading number of the text.
+std::int64_t leadingAmountRaw(const QString &text) {
+  const QLocale locale = RegionalLocale();
+  const QChar dec = localeChar(locale.decimalPoint(), u'.');
+  const QChar group = localeChar(locale.groupSeparator(), u',');
+
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n && isBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+
+  // The regional decimal character counts only when it shows inside the number; "." always can.
+  qsizetype end = i;
+  while (end < n && (isAsciiDigit(text[end]) || text[end] == u'.' || text[end] == dec || text[end] == group))
+    ++end;
+  const QChar point = (dec != u'.' && text.mid(i, end - i).contains(dec)) ? dec : QChar(u'.');
+
+  QString whole, frac;
+  bool seenPoint = false;
+  for (qsizetype j = i; j < end; ++j) {
+    const QChar c = text[j];
+    if (isAsciiDigit(c)) {
+      (seenPoint ? frac : whole) += c;
+    } else if (c == point && !seenPoint) {
+      seenPoint = true;
+    } else if (c == group && c != point && !seenPoint && j + 1 < end && isAsciiDigit(text[j + 1]) &&
+               !whole.isEmpty()) {
+      continue;
+    } else {
+      break;
+    }
+  }
+
+  while (whole.size() > 1 && whole[0] == u'0') whole.remove(0, 1);
+  if (whole.size() > 15) overflow();  // beyond 922,337,203,685,477
+
+  __int128 raw = 0;
+  for (QChar c : whole) raw = raw * 10 + c.digitValue();
+  std::int64_t fracPart = 0;
+  for (int k = 0; k < 4; ++k) fracPart = fracPart * 10 + (k < frac.size() ? frac[k].digitValue() : 0);
+  raw = raw * runtime::Currency::Scale + fracPart;
+  if (frac.size() > 4) {
+    // Round the rest half to even: above half, or exactly half with an odd last kept digit.
+    const QString rest = frac.mid(4);
+    const bool half = rest[0] == u'5';
+    bool beyondHalf = rest[0] > u'5';
+    if (half)
+      for (qsizetype k = 1; k < rest.size(); ++k)
+        if (rest[k] != u'0') beyondHalf = true;
+    if (beyondHalf || (half && raw % 2 != 0)) ++raw;
+  }
+  if (negative) raw = -raw;
+  if (raw > std::numeric_limits<std::int64_t>::max() || raw < std::numeric_limits<std::int64_t>::min())
+    overflow();
+  return static_cast<std::int64_t>(raw);
+}
+
+const QByteArray &encodingKey() {
+  static const QByteArray key("Orbitex2");
+  return key;
+}
+
+}  // namespace
+
+QVariant FieldValue(const QVariant &value) {
+  if (runtime::IsNull(value) || runtime::IsEmpty(value)) return QString();
+  return value;
+}
+
+runtime::Currency TextToAmount(const QString &text) {
+  return runtime::Currency::fromRaw(leadingAmountRaw(text));
+}
+
+int TextToInteger(const QString &text) {
+  const std::int64_t whole = TextToAmount(text).rounded(0).raw() / runtime::Currency::Scale;
+  if (whole > std::numeric_limits<int>::max() || whole < std::numeric_limits<int>::min()) overflow();
+  return static_cast<int>(whole);
+}
+
+QString PadToWidth(const QString &text, int width) {
+  return width > 0 ? text.rightJustified(width, u' ') : text;
+}
+
+QString FillToWidth(const QString &code, std::optional<int> width) {
+  const QString trimmed = code.trimmed();
+  if (trimmed.isEmpty() || !width || *width <= 0 || trimmed.size() >= *width) return trimmed;
+  return trimmed.rightJustified(*width, u' ');
+}
+
+QString CutToLength(const QString &text, int n) {
+  return n > 0 ? text.left(n) : QString();
+}
+
+QString RemoveCharacters(const QString &text, const QString &c1, const QString &c2, const QString &c3) {
+  QString result = text;
+  for (const QString *c : {&c1, &c2, &c3})
+    if (!c->isEmpty()) result.remove(*c);
+  return result;
+}
+
+QString ReplaceAll(const QString &text, const QString &find, const QString &replacement) {
+  if (find.isEmpty()) return text;
+  return QString(text).replace(find, replacement, Qt::CaseSensitive);
+}
+
+QString ReplaceText(const QString &text, const QString &find, const QString &replacement) {
+  if (find.isEmpty()) return text;
+  return QString(text).replace(find, replacement, Qt::CaseInsensitive);
+}
+
+int WordCount(const QString &text) {
+  int words = 0;
+  bool inWord = false;
+  for (QChar c : text) {
+    const bool space = c.isSpace();
+    if (!space && !inWord) ++words;
+    inWord = !space;
+  }
+  return words;
+}
+
+QString PathWithSeparator(const QString &directory) {
+  if (directory.isEmpty() || directory.endsWith(u'/')) return directory;
+  if (directory.endsWith(u'\\')) return directory.chopped(1) + u'/';
+  return directory + u'/';
+}
+
+QString EncodeText(const QString &text) {
+  QByteArray bytes = text.toUtf8();
+  const QByteArray &key = encodingKey();
+  for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char(bytes[i] ^ key[i % key.size()]);
+  return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+QString DecodeText(const QString &text) {
+  if (text.size() % 2 != 0) return text;
+  for (QChar c : text)
+    if (!isAsciiDigit(c) && !(c >= u'A' && c <= u'F') && !(c >= u'a' && c <= u'f')) return text;
+  QByteArray bytes = QByteArray::fromHex(text.toLatin1());
+  const QByteArray &key = encodingKey();
+  for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char(bytes[i] ^ key[i % key.size()]);
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString decoded = decoder(bytes);
+  if (decoder.hasError()) return text;
+  for (QChar c : decoded)
+    if (c.unicode() < 0x20) return text;  // our own texts never hold control characters
+  return decoded;
+}
+
+bool IsControlArrayMember(const QObject *control) {
+  if (!control) return false;
+  bool ok = false;
+  control->property("index").toInt(&ok);
+  return ok;
+}
+
+bool IsOneOf(const QString &value, const QStringList &list) {
+  return list.contains(value, Qt::CaseInsensitive);
+}
+
+int ErrorDialog(const runtime::RuntimeError &error, std::optional<int> buttons, const QString &routine) {
+  if (error.number == 0) return 0;
+  QString prompt = QStringLiteral("Ha ocurrido el Siguiente Error (%1) %2")
+                       .arg(QString::number(error.number), error.description.trimmed());
+  if (!routine.trimmed().isEmpty()) prompt += QStringLiteral("\n\nRutina: ") + routine.trimmed();
+  const QString source = error.source.trimmed();
+  const QString title = source.isEmpty() ? QStringLiteral("Aviso al operador!!!")
+                                         : source + QStringLiteral(" - Aviso al operador!!!");
+  return ui::MsgBox(prompt, buttons.value_or(ui::vbAbortRetryIgnore + ui::vbCritical), title);
+}
+
+}  // namespace maker
