@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "maker_test_support.h"
 #include "qt_gtest.h"
+#include "utility_window.h"
 #include "vb_keys.h"
 
 namespace {
@@ -101,4 +103,25 @@ TEST_F(FormServices, DateFieldsTakeOnlyDigitsAndSlashes) {
     EXPECT_EQ(key, c.expected) << (c.box ? c.box->property("dataField").toString().toStdString() : "none")
                                << " " << c.key;
   }
+}
+
+TEST_F(FormServices, HourglassPointerComesAndGoesOnce) {
+  maker::SetMousePointer(11);
+  maker::SetMousePointer(11);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  EXPECT_EQ(maker::MousePointer(), 11);
+  maker::SetMousePointer(0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(maker::MousePointer(), 0);
+}
+
+TEST_F(FormServices, PrepareFormCentresTheWindow) {
+  QWidget window;
+  window.resize(300, 200);
+  window.move(0, 0);
+  maker::PrepareForm(&window, 0);
+  const QPoint centre = window.screen()->availableGeometry().center();
+  EXPECT_LE((window.frameGeometry().center() - centre).manhattanLength(), 2);
+  maker::PrepareForm(nullptr, 0);
 }
