@@ -1,0 +1,431 @@
+#include "tsql_adapter.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <optional>
+
+#include "date_text.h"
+#include "sql_tokens.h"
+
+namespace ado::embedded {
+namespace {
+
+using sql::Token;
+using sql::TokenKind;
+
+// Words that can never be an operand of "+".
+const QSet<QString> &reservedWords() {
+  static const QSet<QString> words = {
+      "select",   "from",        "where",   "and",       "or",      "not",        "in",      "is",
+      "like",     "between",     "as",      "on",        "join",    "inner",      "left",    "right",
+      "outer",    "full",        "cross",   "group",     "order",   "by",         "having",  "union",
+      "all",      "distinct",    "top",     "percent",   "into",    "values",     "set",     "update",
+      "delete",   "insert",      "when",    "then",      "else",    "end",        "exists",  "asc",
+      "desc",     "escape",      "collate", "limit",     "offset",  "with",       "begin",   "commit",
+      "rollback", "transaction", "tran",    "create",    "drop",    "alter",      "table",   "view",
+      "index",    "trigger",     "primary", "key",       "foreign", "references", "default", "check",
+      "unique",   "constraint",  "except",  "intersect", "return",  "declare",    "if",      "while",
+      "print",    "exec",        "execute", "glob",      "regexp",  "match",      "isnull",  "notnull"};
+  return words;
+}
+
+const QSet<QString> &tableHints() {
+  static const QSet<QString> hints = {
+      "nolock",  "readuncommitted", "readcommitted", "readcommittedlock", "repeatableread", "serializable",
+      "updlock", "rowlock",         "paglock",       "tablock",           "tablockx",       "holdlock",
+      "xlock",   "nowait",          "readpast",      "noexpand",          "forceseek"};
+  return hints;
+}
+
+// Functions whose first argument is a type or a date part, not an expression.
+const QSet<QString> &typeArgumentFunctions() {
+  static const QSet<QString> names = {"convert", "datediff", "dateadd", "datepart", "datename"};
+  return names;
+}
+
+const QSet<QString> &textFunctions() {
+  static const QSet<QString> names = {"ltrim",     "rtrim",     "trim",    "upper", "lower",
+                                      "substring", "substr",    "replace", "left",  "right",
+                                      "space",     "replicate", "str",     "char"};
+  return names;
+}
+
+const QSet<QString> &numberFunctions() {
+  static const QSet<QString> names = {"len", "charindex", "count", "year", "month", "day", "datediff"};
+  return names;
+}
+
+bool isNameToken(const Token &t) {
+  return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
+}
+
+bool looksNumeric(const QString &text) {
+  static const QRegularExpression re(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?\\s*$"));
+  return re.match(text).hasMatch();
+}
+
+enum class Kind { Text, Number, Unknown };
+
+// A type name as written in convert/cast: text, number or neither.
+Kind kindOfType(const QString &type) {
+  static const QRegularExpression text(QStringLiteral("^(n?var)?n?char|^n?text"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression number(
+      QStringLiteral("^(big|small|tiny)?int|^numeric|^decimal|^(small)?money|^float|^real"),
+      QRegularExpression::CaseInsensitiveOption);
+  if (text.match(type).hasMatch()) return Kind::Text;
+  if (number.match(type).hasMatch()) return Kind::Number;
+  return Kind::Unknown;
+}
+
+// Positions in an Operand are indices into the list of significant tokens.
+struct Operand {
+  qsizetype first;
+  qsizetype last;
+  Kind kind;
+};
+
+class Adapter {
+public:
+  explicit Adapter(QList<Token> tokens) : t_(std::move(tokens)) {}
+
+  std::optional<QString> run() {
+    rewriteLiterals();
+    rewriteLocally();
+    if (!indexBrackets()) return std::nullopt;
+    sequence(0, s_.size());
+    numberParameters();
+    rewriteTop();
+    return sql::Join(t_);
+  }
+
+private:
+  QList<Token> t_;
+  QList<qsizetype> s_;                 // indices of the significant tokens in t_
+  QHash<qsizetype, qsizetype> close_;  // position of "(" or CASE -> position of its ")" or END
+
+  // --- Passes over single tokens and their neighbours -------------------------------------
+
+  qsizetype next(qsizetype i) const {
+    for (++i; i < t_.size(); ++i)
+      if (t_[i].significant() && !t_[i].text.isEmpty()) return i;
+    return -1;
+  }
+  qsizetype prev(qsizetype i) const {
+    for (--i; i >= 0; --i)
+      if (t_[i].significant() && !t_[i].text.isEmpty()) return i;
+    return -1;
+  }
+  bool isSymbolAt(qsizetype i, QStringView s) const { return i >= 0 && t_[i].isSymbol(s); }
+  bool isWordAt(qsizetype i, QStringView w) const { return i >= 0 && t_[i].isWord(w); }
+  void blank(qsizetype i) { t_[i] = Token{TokenKind::Space, QString()}; }
+  void blankRange(qsizetype from, qsizetype to) {
+    for (qsizetype i = from; i <= to; ++i) blank(i);
+  }
+
+  void rewriteLiterals() {
+    for (Token &tok : t_) {
+      if (tok.kind == TokenKind::String) {
+        if (const auto date = ParseDayMonthYear(sql::StringValue(tok)))
+          tok.text = sql::QuoteString(StoredDateText(*date));
+        else if (tok.text.front() != u'\'')
+          tok.text.remove(0, 1);  // N'...'
+      } else if (tok.kind == TokenKind::HashDate) {
+        if (const auto date = ParseDayMonthYear(tok.text.mid(1, tok.text.size() - 2).trimmed()))
+          tok = Token{TokenKind::String, sql::QuoteString(StoredDateText(*date))};
+      } else if (tok.kind == TokenKind::QuotedName && tok.text.front() == u'[') {
+        tok.text = u'"' + sql::NameOf(tok).replace(u'"', QLatin1String("\"\"")) + u'"';
+      }
+    }
+  }
+
+  // The index after a possibly qualified name starting at i ("a", "a.b", "a.b.c").
+  qsizetype afterQualifiedName(qsizetype i) const {
+    qsizetype j = next(i);
+    while (isSymbolAt(j, u".") && next(j) >= 0 && isNameToken(t_[next(j)])) j = next(next(j));
+    return j;
+  }
+
+  // "(hint[, hint]...)" starting at `open`: the index of its ")" or -1.
+  qsizetype hintListEnd(qsizetype open) const {
+    qsizetype i = next(open);
+    while (i >= 0 && t_[i].kind == TokenKind::Word && tableHints().contains(t_[i].text.toLower())) {
+      const qsizetype j = next(i);
+      if (isSymbolAt(j, u")")) return j;
+      if (!isSymbolAt(j, u",")) return -1;
+      i = next(j);
+    }
+    return -1;
+  }
+
+  // convert(varchar(10), ...) -> convert('varchar(10)', ...)
+  void quoteFirstArgument(qsizetype open) {
+    const qsizetype first = next(open);
+    if (first < 0 || t_[first].kind != TokenKind::Word) return;
+    QString text;
+    qsizetype last = first;
+    int depth = 0;
+    for (qsizetype i = first; i >= 0; i = next(i)) {
+      if (depth == 0 && (t_[i].isSymbol(u",") || t_[i].isSymbol(u")"))) break;
+      if (t_[i].isSymbol(u"(")) ++depth;
+      if (t_[i].isSymbol(u")")) --depth;
+      text += t_[i].text;
+      last = i;
+    }
+    blankRange(first + 1, last);
+    t_[first] = Token{TokenKind::String, sql::QuoteString(text)};
+  }
+
+  void rewriteLocally() {
+    for (qsizetype i = next(-1); i >= 0; i = next(i)) {
+      Token &tok = t_[i];
+      const qsizetype j = next(i);
+      if (isNameToken(tok) && sql::NameOf(tok).compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0 &&
+          isSymbolAt(j, u".")) {
+        blank(i);
+        blank(j);
+        continue;
+      }
+      if (tok.isSymbol(u"(") && prev(i) >= 0 && isNameToken(t_[prev(i)])) {
+        if (const qsizetype end = hintListEnd(i); end >= 0) blankRange(i, end);
+        continue;
+      }
+      if (tok.kind != TokenKind::Word) continue;
+      const QString word = tok.text.toLower();
+      if (isSymbolAt(j, u"(")) {
+        if (word == QLatin1String("isnull")) {
+          tok.text = QStringLiteral("ifnull");
+        } else if (word == QLatin1String("left") || word == QLatin1String("right")) {
+          tok = Token{TokenKind::QuotedName, u'"' + word + u'"'};
+        } else if (typeArgumentFunctions().contains(word)) {
+          quoteFirstArgument(j);
+        } else if (word == QLatin1String("with")) {
+          if (const qsizetype end = hintListEnd(j); end >= 0) blankRange(i, end);
+        }
+      } else if (word == QLatin1String("begin") || word == QLatin1String("commit") ||
+                 word == QLatin1String("rollback")) {
+        if (isWordAt(j, u"tran") || isWordAt(j, u"transaction")) {
+          t_[j].text = QStringLiteral("TRANSACTION");
+          if (word == QLatin1String("begin")) tok.text = QStringLiteral("BEGIN IMMEDIATE");
+        }
+      } else if (word == QLatin1String("delete") && j >= 0 && isNameToken(t_[j]) && !t_[j].isWord(u"from") &&
+                 !t_[j].isWord(u"top")) {
+        const qsizetype after = afterQualifiedName(j);
+        if (after < 0 || t_[after].isSymbol(u";") || t_[after].isWord(u"where"))
+          tok.text += QStringLiteral(" FROM");
+      }
+    }
+  }
+
+  // --- Structure: parentheses and CASE ... END ----------------------------------------------
+
+  Token &at(qsizetype p) { return t_[s_[p]]; }
+  const Token &at(qsizetype p) const { return t_[s_[p]]; }
+
+  bool indexBrackets() {
+    for (qsizetype i = 0; i < t_.size(); ++i)
+      if (t_[i].significant() && !t_[i].text.isEmpty()) s_.append(i);
+    QList<qsizetype> open;
+    for (qsizetype p = 0; p < s_.size(); ++p) {
+      const Token &tok = at(p);
+      if (tok.isSymbol(u"(") || tok.isWord(u"case")) {
+        open.append(p);
+      } else if (tok.isSymbol(u")")) {
+        if (open.isEmpty() || !at(open.last()).isSymbol(u"(")) return false;
+        close_.insert(open.takeLast(), p);
+      } else if (tok.isWord(u"end") && !open.isEmpty() && at(open.last()).isWord(u"case")) {
+        close_.insert(open.takeLast(), p);
+      }
+    }
+    return open.isEmpty();
+  }
+
+  // --- "+" between text operands ------------------------------------------------------------
+
+  // Visits every expression in [from, to).
+  void sequence(qsizetype from, qsizetype to) {
+    for (qsizetype p = from; p < to;) {
+      const auto op = chain(p, to);
+      p = op ? op->last + 1 : p + 1;
+    }
+  }
+
+  // The kind of a parenthesised expression: that of its only chain.
+  Kind group(qsizetype open) {
+    const qsizetype close = close_.value(open);
+    const auto first = chain(open + 1, close);
+    sequence(first ? first->last + 1 : open + 1, close);
+    return first && first->last == close - 1 ? first->kind : Kind::Unknown;
+  }
+
+  Kind functionKind(const QString &name, qsizetype open) const {
+    const QString lower = name.toLower();
+    if (textFunctions().contains(lower)) return Kind::Text;
+    if (numberFunctions().contains(lower)) return Kind::Number;
+    if (lower == QLatin1String("convert") && at(open + 1).kind == TokenKind::String)
+      return kindOfType(sql::StringValue(at(open + 1)));
+    if (lower == QLatin1String("cast")) {
+      const qsizetype close = close_.value(open);
+      for (qsizetype p = close - 1; p > open + 1; --p)
+        if (at(p - 1).isWord(u"as") && isNameToken(at(p))) return kindOfType(at(p).text);
+    }
+    return Kind::Unknown;
+  }
+
+  std::optional<Operand> primary(qsizetype p, qsizetype to) {
+    if (p >= to) return std::nullopt;
+    const Token &tok = at(p);
+    switch (tok.kind) {
+      case TokenKind::String:
+        return Operand{p, p, looksNumeric(sql::StringValue(tok)) ? Kind::Unknown : Kind::Text};
+      case TokenKind::Number:
+        return Operand{p, p, Kind::Number};
+      case TokenKind::Param:
+      case TokenKind::HashDate:
+        return Operand{p, p, Kind::Unknown};
+      case TokenKind::Symbol:
+        if (tok.isSymbol(u"(")) {
+          const Kind kind = group(p);
+          return Operand{p, close_.value(p), kind};
+        }
+        if (tok.isSymbol(u"-") || tok.isSymbol(u"+") || tok.isSymbol(u"~")) {
+          const auto inner = primary(p + 1, to);
+          if (!inner) return std::nullopt;
+          return Operand{p, inner->last, Kind::Number};
+        }
+        return std::nullopt;
+      case TokenKind::Word:
+      case TokenKind::QuotedName: {
+        if (tok.isWord(u"case")) {
+          const qsizetype end = close_.value(p);
+          sequence(p + 1, end);
+          return Operand{p, end, Kind::Unknown};
+        }
+        if (tok.kind == TokenKind::Word && reservedWords().contains(tok.text.toLower())) return std::nullopt;
+        if (p + 1 < to && at(p + 1).isSymbol(u"(")) {
+          group(p + 1);
+          return Operand{p, close_.value(p + 1), functionKind(sql::NameOf(tok), p + 1)};
+        }
+        qsizetype last = p;
+        while (last + 2 < to && at(last + 1).isSymbol(u".") &&
+               (isNameToken(at(last + 2)) || at(last + 2).isSymbol(u"*")))
+          last += 2;
+        return Operand{p, last, Kind::Unknown};
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+
+  std::optional<Operand> term(qsizetype p, qsizetype to) {
+    auto left = primary(p, to);
+    if (!left) return std::nullopt;
+    qsizetype op = left->last + 1;
+    while (op < to && (at(op).isSymbol(u"*") || at(op).isSymbol(u"/") || at(op).isSymbol(u"%"))) {
+      const auto right = primary(op + 1, to);
+      if (!right) break;
+      left = Operand{left->first, right->last, Kind::Number};
+      op = right->last + 1;
+    }
+    return left;
+  }
+
+  // Additive chain starting at p; rewrites its "+" operators left to right.
+  std::optional<Operand> chain(qsizetype p, qsizetype to) {
+    auto left = term(p, to);
+    if (!left) return std::nullopt;
+    qsizetype op = left->last + 1;
+    while (op < to && (at(op).isSymbol(u"+") || at(op).isSymbol(u"-"))) {
+      const auto right = term(op + 1, to);
+      if (!right) break;
+      const Kind kind = at(op).isSymbol(u"-") ? Kind::Number : rewritePlus(*left, op, *right);
+      left = Operand{left->first, right->last, kind};
+      op = right->last + 1;
+    }
+    return left;
+  }
+
+  Kind rewritePlus(const Operand &left, qsizetype op, const Operand &right) {
+    if (left.kind == Kind::Number || right.kind == Kind::Number) return Kind::Number;
+    const bool text = left.kind == Kind::Text || right.kind == Kind::Text;
+    at(left.first).text.prepend(text ? QStringLiteral("(") : QStringLiteral("tsql_add("));
+    at(op).text = text ? QStringLiteral("||") : QStringLiteral(",");
+    at(right.last).text.append(u')');
+    return text ? Kind::Text : Kind::Unknown;
+  }
+
+  // --- TOP -> LIMIT -------------------------------------------------------------------------
+
+  // Moving or copying text that holds "?" would change the order of the markers: statements
+  // with TOP get numbered markers (?1, ?2, ...), which keep their place wherever they go.
+  void numberParameters() {
+    qsizetype start = 0;
+    for (qsizetype p = 0; p <= s_.size(); ++p) {
+      if (p < s_.size() && !at(p).isSymbol(u";")) continue;
+      bool hasTop = false;
+      for (qsizetype q = start; q < p; ++q) hasTop = hasTop || at(q).isWord(u"top");
+      int n = 0;
+      for (qsizetype q = start; q < p && hasTop; ++q)
+        if (at(q).kind == TokenKind::Param) at(q).text = u'?' + QString::number(++n);
+      start = p + 1;
+    }
+  }
+
+  void rewriteTop() {
+    for (qsizetype p = s_.size() - 1; p >= 0; --p)
+      if (at(p).isWord(u"select")) rewriteTopOf(p);
+  }
+
+  void rewriteTopOf(qsizetype select) {
+    const qsizetype n = s_.size();
+    qsizetype top = select + 1;
+    if (top < n && (at(top).isWord(u"all") || at(top).isWord(u"distinct"))) ++top;
+    if (top + 1 >= n || !at(top).isWord(u"top")) return;
+    const qsizetype count = top + 1;
+    qsizetype countEnd = count;
+    if (at(count).isSymbol(u"("))
+      countEnd = close_.value(count);
+    else if (at(count).kind != TokenKind::Number)
+      return;
+    qsizetype body = countEnd + 1;
+    const bool percent = body < n && at(body).isWord(u"percent");
+    if (percent) ++body;
+    if (body + 1 < n && at(body).isWord(u"with") && at(body + 1).isWord(u"ties")) return;
+
+    qsizetype last = -1;
+    for (qsizetype p = body; p < n;) {
+      const Token &tok = at(p);
+      if (tok.isSymbol(u")") || tok.isSymbol(u";")) break;
+      if (tok.isWord(u"union") || tok.isWord(u"except") || tok.isWord(u"intersect")) return;
+      last = close_.contains(p) ? close_.value(p) : p;
+      p = last + 1;
+    }
+    if (last < body) return;
+
+    QString countText;
+    for (qsizetype i = s_[count]; i <= s_[countEnd]; ++i) countText += t_[i].text;
+    blankRange(s_[top], s_[body - 1]);
+    QString limit = QStringLiteral(" LIMIT ") + countText;
+    if (percent) {
+      QString selectText;
+      for (qsizetype i = s_[select]; i <= s_[last]; ++i) selectText += t_[i].text;
+      limit = QStringLiteral(
+                  " LIMIT (SELECT CAST(n AS INTEGER) + (n > CAST(n AS INTEGER)) FROM (SELECT COUNT(*) * %1 / "
+                  "100.0 "
+                  "AS n FROM (%2)))")
+                  .arg(countText, selectText);
+    }
+    at(last).text += limit;
+  }
+};
+
+}  // namespace
+
+QString AdaptTsql(const QString &sql) {
+  auto tokens = sql::Tokenize(sql);
+  if (!tokens) return sql;
+  return Adapter(std::move(*tokens)).run().value_or(sql);
+}
+
+}  // namespace ado::embedded

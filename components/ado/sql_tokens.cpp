@@ -1,0 +1,140 @@
+#include "sql_tokens.h"
+
+namespace ado::sql {
+namespace {
+
+bool isWordStart(QChar c) {
+  return c.isLetter() || c == u'_' || c == u'@' || c == u'#';
+}
+bool isWordPart(QChar c) {
+  return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
+}
+
+// Length of a quoted run starting at `from` (the opening quote) whose closing quote is
+// `close`, doubled to escape; 0 when it is not closed.
+qsizetype quotedLength(const QString &s, qsizetype from, QChar close) {
+  for (qsizetype i = from + 1; i < s.size(); ++i) {
+    if (s[i] != close) continue;
+    if (i + 1 < s.size() && s[i + 1] == close) {
+      ++i;
+      continue;
+    }
+    return i + 1 - from;
+  }
+  return 0;
+}
+
+// "#1/2/2024#" style literal: digits, '/', ':' and blanks between two '#', with a '/'.
+qsizetype hashDateLength(const QString &s, qsizetype from) {
+  bool slash = false;
+  for (qsizetype i = from + 1; i < s.size(); ++i) {
+    const QChar c = s[i];
+    if (c == u'#') return slash && i > from + 1 ? i + 1 - from : 0;
+    if (c == u'/')
+      slash = true;
+    else if (!c.isDigit() && c != u':' && c != u' ')
+      return 0;
+  }
+  return 0;
+}
+
+qsizetype numberLength(const QString &s, qsizetype from) {
+  qsizetype i = from;
+  if (s.mid(i, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
+    i += 2;
+    while (i < s.size() && (s[i].isDigit() || QStringLiteral("abcdefABCDEF").contains(s[i]))) ++i;
+    return i - from;
+  }
+  while (i < s.size() && s[i].isDigit()) ++i;
+  if (i < s.size() && s[i] == u'.') {
+    ++i;
+    while (i < s.size() && s[i].isDigit()) ++i;
+  }
+  if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+    qsizetype j = i + 1;
+    if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) ++j;
+    if (j < s.size() && s[j].isDigit()) {
+      while (j < s.size() && s[j].isDigit()) ++j;
+      i = j;
+    }
+  }
+  return i - from;
+}
+
+}  // namespace
+
+std::optional<QList<Token>> Tokenize(const QString &sql) {
+  static const QStringList twoCharSymbols = {"<>", "<=", ">=", "!=", "!<", "!>", "||"};
+  QList<Token> out;
+  qsizetype i = 0;
+  const qsizetype n = sql.size();
+  while (i < n) {
+    const QChar c = sql[i];
+    const QChar next = i + 1 < n ? sql[i + 1] : QChar();
+    TokenKind kind = TokenKind::Symbol;
+    qsizetype len = 1;
+    if (c.isSpace()) {
+      kind = TokenKind::Space;
+      while (i + len < n && sql[i + len].isSpace()) ++len;
+    } else if (c == u'-' && next == u'-') {
+      kind = TokenKind::Comment;
+      while (i + len < n && sql[i + len] != u'\n') ++len;
+    } else if (c == u'/' && next == u'*') {
+      const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+      if (end < 0) return std::nullopt;
+      kind = TokenKind::Comment;
+      len = end + 2 - i;
+    } else if (c == u'\'' || ((c == u'N' || c == u'n') && next == u'\'')) {
+      kind = TokenKind::String;
+      const qsizetype open = c == u'\'' ? i : i + 1;
+      const qsizetype q = quotedLength(sql, open, u'\'');
+      if (q == 0) return std::nullopt;
+      len = open - i + q;
+    } else if (c == u'[' || c == u'"') {
+      kind = TokenKind::QuotedName;
+      len = quotedLength(sql, i, c == u'[' ? u']' : u'"');
+      if (len == 0) return std::nullopt;
+    } else if (c == u'#' && (len = hashDateLength(sql, i)) > 0) {
+      kind = TokenKind::HashDate;
+    } else if (isWordStart(c)) {
+      kind = TokenKind::Word;
+      len = 1;
+      while (i + len < n && isWordPart(sql[i + len])) ++len;
+    } else if (c.isDigit() || (c == u'.' && next.isDigit())) {
+      kind = TokenKind::Number;
+      len = numberLength(sql, i);
+    } else if (c == u'?') {
+      kind = TokenKind::Param;
+    } else if (twoCharSymbols.contains(sql.mid(i, 2))) {
+      len = 2;
+    }
+    out.append(Token{kind, sql.mid(i, len)});
+    i += len;
+  }
+  return out;
+}
+
+QString Join(const QList<Token> &tokens) {
+  QString out;
+  for (const Token &t : tokens) out += t.text;
+  return out;
+}
+
+QString NameOf(const Token &token) {
+  if (token.kind != TokenKind::QuotedName) return token.text;
+  const QChar close = token.text.front() == u'[' ? u']' : u'"';
+  QString inner = token.text.mid(1, token.text.size() - 2);
+  return inner.replace(QString(2, close), QString(close));
+}
+
+QString StringValue(const Token &token) {
+  const qsizetype open = token.text.indexOf(u'\'');
+  return token.text.mid(open + 1, token.text.size() - open - 2)
+      .replace(QLatin1String("''"), QLatin1String("'"));
+}
+
+QString QuoteString(const QString &value) {
+  return u'\'' + QString(value).replace(u'\'', QLatin1String("''")) + u'\'';
+}
+
+}  // namespace ado::sql

@@ -1,0 +1,165 @@
+// The T-SQL adaptation, run on a small SQLite fixture with the T-SQL functions registered.
+#include "tsql_adapter.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QStringList>
+
+#include "qt_gtest.h"
+#include "tsql_functions.h"
+
+namespace {
+
+const char *const kFixture = R"(
+CREATE TABLE Clientes (Id integer primary key, Nombre varchar(40) COLLATE NOCASE, Codigo char(4),
+                       Saldo money, Alta datetime);
+INSERT INTO Clientes VALUES (1, 'Ana', '   1', 10.5, '2024-01-31 00:00:00'),
+                            (2, 'Luis', '  12', 20, '2024-02-01 10:30:00'),
+                            (3, 'Eva', NULL, 0, NULL),
+                            (4, 'Juan', '   4', 5, '2023-12-31 23:59:59');
+)";
+
+// Runs every statement of the adapted text; the outcome is the rows of the last statement that
+// returned rows ("a|b;c|d", Null as NULL), or "error: " and SQLite's message.
+QString runOn(sqlite3 *db, const QString &sql) {
+  const QByteArray text = sql.toUtf8();
+  const char *tail = text.constData();
+  QStringList rows;
+  while (*tail) {
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, tail, -1, &stmt, &tail) != SQLITE_OK)
+      return QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
+    if (!stmt) continue;
+    QStringList these;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      QStringList values;
+      for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+        values << (sqlite3_column_type(stmt, c) == SQLITE_NULL
+                       ? QStringLiteral("NULL")
+                       : QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))));
+      these << values.join(u'|');
+    }
+    const bool returnsRows = sqlite3_column_count(stmt) > 0;
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
+    if (returnsRows) rows = these;
+  }
+  return rows.join(u';');
+}
+
+struct Case {
+  const char *tsql;
+  const char *outcome;            // rows or error, as runOn gives them
+  const char *adapted = nullptr;  // checked where the rows cannot show the rewrite
+};
+
+const Case kCases[] = {
+    // table hints, dbo., brackets
+    {"SELECT Nombre FROM Clientes WITH (NOLOCK) WHERE Id = 1", "Ana"},
+    {"SELECT c.Nombre FROM dbo.Clientes c with(nolock, rowlock) WHERE c.Id = 2", "Luis"},
+    {"SELECT Nombre FROM Clientes (nolock) ORDER BY Id", "Ana;Luis;Eva;Juan"},
+    {"SELECT [Nombre] FROM [dbo].[Clientes] WHERE [Id] = 1", "Ana",
+     "SELECT \"Nombre\" FROM \"Clientes\" WHERE \"Id\" = 1"},
+    // TOP
+    {"SELECT TOP 2 Nombre FROM Clientes ORDER BY Id DESC", "Juan;Eva"},
+    {"SELECT TOP (1) Nombre FROM Clientes ORDER BY Nombre", "Ana"},
+    {"SELECT DISTINCT TOP 1 Saldo FROM Clientes ORDER BY Saldo DESC", "20"},
+    {"SELECT TOP 50 PERCENT Id FROM Clientes ORDER BY Id", "1;2"},
+    {"SELECT TOP 30 PERCENT Id FROM Clientes ORDER BY Id", "1;2"},
+    {"SELECT Nombre FROM Clientes WHERE Id IN (SELECT TOP 1 Id FROM Clientes ORDER BY Saldo DESC)", "Luis"},
+    {"SELECT TOP 1 Nombre FROM Clientes WHERE Id > (SELECT TOP 1 Id FROM Clientes ORDER BY Id) ORDER BY Id "
+     "-- x",
+     "Luis"},
+    {"SELECT TOP (?) Id FROM Clientes WHERE Nombre = ?", nullptr,
+     "SELECT  Id FROM Clientes WHERE Nombre = ?2 LIMIT (?1)"},
+    {"SELECT TOP 1 Id FROM Clientes UNION SELECT 5", "error: near \"1\": syntax error"},
+    // DELETE without FROM, several statements, transactions
+    {"DELETE Clientes WHERE Id = 4; SELECT COUNT(*) FROM Clientes", "3"},
+    {"DELETE FROM Clientes WHERE Id = 4; SELECT COUNT(*) FROM Clientes", "3"},
+    {"BEGIN TRAN; UPDATE Clientes SET Saldo = 0; ROLLBACK TRAN; SELECT SUM(Saldo) FROM Clientes", "35.5"},
+    {"BEGIN TRANSACTION; DELETE Clientes; COMMIT TRANSACTION; SELECT COUNT(*) FROM Clientes", "0",
+     "BEGIN IMMEDIATE TRANSACTION; DELETE FROM Clientes; COMMIT TRANSACTION; SELECT COUNT(*) FROM Clientes"},
+    // date literals
+    {"SELECT Id FROM Clientes WHERE Alta >= '01/02/2024'", "2"},
+    {"SELECT Id FROM Clientes WHERE Alta < #1/2/2024# ORDER BY Id", "1;4"},
+    {"SELECT Id FROM Clientes WHERE Alta = '31/1/2024'", "1"},
+    {"SELECT Id FROM Clientes WHERE Alta = '1/2/2024 10:30'", "2"},
+    {"SELECT Id FROM Clientes WHERE Alta <= '31/12/2023 23:59:59'", "4"},
+    {"SELECT '31/02/2024', '1/2/24'", "31/02/2024|1/2/24"},
+    // "+" between text, numbers and unknown operands
+    {"SELECT Nombre + ' ' + Codigo FROM Clientes WHERE Id = 1", "Ana    1",
+     "SELECT ((Nombre || ' ') || Codigo) FROM Clientes WHERE Id = 1"},
+    {"SELECT Nombre + Codigo FROM Clientes WHERE Id = 2", "Luis  12"},
+    {"SELECT Saldo + Id FROM Clientes WHERE Id = 1", "11.5"},
+    {"SELECT Id + 1, Id * 2 + 1 FROM Clientes WHERE Id = 2", "3|5",
+     "SELECT Id + 1, Id * 2 + 1 FROM Clientes WHERE Id = 2"},
+    {"SELECT '5' + Id FROM Clientes WHERE Id = 2", "7"},
+    {"SELECT 'Total: ' + convert(varchar, Id * 2) + '.' FROM Clientes WHERE Id = 2", "Total: 4."},
+    {"SELECT N'Añó ' + Nombre FROM Clientes WHERE Id = 1", "Añó Ana"},
+    {"SELECT Nombre + Codigo FROM Clientes WHERE Id = 3", "NULL"},
+    {"SELECT Nombre FROM Clientes WHERE Nombre + Codigo = 'Ana   1'", "Ana"},
+    {"SELECT (CASE WHEN Id = 1 THEN Nombre ELSE 'x' END) + '!' FROM Clientes WHERE Id < 3 ORDER BY Id",
+     "Ana!;x!"},
+    {"SELECT Codigo + Id FROM Clientes WHERE Id = 2", "14"},
+    {"SELECT Nombre + Id FROM Clientes WHERE Id = 2",
+     "error: Conversion failed when converting the varchar value 'Luis' to data type int."},
+    // functions
+    {"SELECT len('ab  '), len(''), len(NULL), len(12)", "2|0|NULL|2"},
+    {"SELECT charindex('U', 'Luis'), charindex('s', 'Luis', 5), charindex('z', 'Luis')", "2|0|0"},
+    {"SELECT isnull(Codigo, 'x'), ISNULL(Nombre, 'y') FROM Clientes WHERE Id = 3", "x|Eva"},
+    {"SELECT convert(varchar(10), Alta, 103), convert(varchar, Alta, 112), convert(char(8), Alta, 108) "
+     "FROM Clientes WHERE Id = 2",
+     "01/02/2024|20240201|10:30:00"},
+    {"SELECT convert(varchar(19), Alta, 120), convert(varchar(10), Alta, 101), convert(varchar, Alta) "
+     "FROM Clientes WHERE Id = 2",
+     "2024-02-01 10:30:00|02/01/2024|Feb  1 2024 10:30AM"},
+    {"SELECT convert(datetime, '05/03/2024', 103), convert(datetime, '20240305'), CONVERT(date, Alta) "
+     "FROM Clientes WHERE Id = 2",
+     "2024-03-05 00:00:00|2024-03-05 00:00:00|2024-02-01 00:00:00"},
+    {"SELECT convert(int, ' 42 '), convert(numeric(10,2), 2.346), convert(money, '12.5'), convert(char(3), "
+     "'a') + '|'",
+     "42|2.35|12.5|a  |"},
+    {"SELECT convert(int, 'x')",
+     "error: Conversion failed when converting the varchar value 'x' to data type int."},
+    {"SELECT convert(datetime, '31/02/2024')",
+     "error: Conversion failed when converting date and/or time from character string."},
+    {"SELECT left(Nombre, 2), right(Nombre, 2), space(2) + '|', str(3.14159, 6, 2) FROM Clientes WHERE Id = "
+     "2",
+     "Lu|is|  ||  3.14"},
+    {"SELECT year(Alta), month(Alta), day(Alta) FROM Clientes WHERE Id = 4", "2023|12|31"},
+    {"SELECT datediff(day, '31/01/2024', Alta), datediff(month, '31/12/2023', Alta), dateadd(day, 30, Alta) "
+     "FROM Clientes WHERE Id = 2",
+     "1|2|2024-03-02 10:30:00"},
+    {"SELECT upper('ñandú'), lower('ÁRBOL')", "ÑANDÚ|árbol"},
+    {"SELECT len(getdate()), getdate() > '2020-01-01 00:00:00'", "19|1"},
+    // quoted text, names and comments stay as written
+    {"SELECT 'WITH (NOLOCK) dbo.x [a] TOP 5 +' + \"Nombre\" FROM Clientes WHERE Id = 1 -- with(nolock) dbo.",
+     "WITH (NOLOCK) dbo.x [a] TOP 5 +Ana",
+     "SELECT ('WITH (NOLOCK) dbo.x [a] TOP 5 +' || \"Nombre\") FROM Clientes WHERE Id = 1 -- with(nolock) "
+     "dbo."},
+    // text the adapter cannot read goes to SQLite as it is
+    {"SELECT 'abc", "error: unrecognized token: \"'abc\"", "SELECT 'abc"},
+    {"SELECT TOP 1 (Nombre FROM Clientes", nullptr, "SELECT TOP 1 (Nombre FROM Clientes"},
+};
+
+TEST(TsqlAdapter, CasesOnFixture) {
+  for (const Case &c : kCases) {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(ado::embedded::RegisterTsqlFunctions(db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, kFixture, nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString adapted = ado::embedded::AdaptTsql(QString::fromUtf8(c.tsql));
+    if (c.adapted) {
+      EXPECT_EQ(adapted, QString::fromUtf8(c.adapted)) << c.tsql;
+    }
+    if (c.outcome) {
+      EXPECT_EQ(runOn(db, adapted), QString::fromUtf8(c.outcome))
+          << c.tsql << "\n  adapted: " << adapted.toStdString();
+    }
+    sqlite3_close(db);
+  }
+}
+
+}  // namespace
