@@ -1,0 +1,43 @@
+#include "error_text.h"
+
+#include <QFile>
+
+#include "script_pieces.h"
+
+namespace db {
+
+QString ErrorDialogMessage(long number, const QString &description) {
+  return QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(number) + QStringLiteral(") ") +
+         description.trimmed();
+}
+
+QString RoutinePart(const QString &routine) { return routine.isNull() ? QString() : QStringLiteral(" - ") + routine; }
+
+QString AnswerWord(int answer) {
+  switch (answer) {
+  case 4: return QStringLiteral("Reintentar");
+  case 5: return QStringLiteral("Ignorar");
+  case 3: return QStringLiteral("Abortar");
+  case 2: return QStringLiteral("Cancelar");
+  case 6: return QStringLiteral("Sí");
+  case 7: return QStringLiteral("No");
+  default: return {};
+  }
+}
+
+QString ErrorLogLine(const QDateTime &when, const QString &routinePart, const QString &message, int answer) {
+  return when.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ') + when.toString(QStringLiteral("HH:mm:ss")) +
+         QStringLiteral(" Rutina: ") + TrimBlanks(routinePart) + QStringLiteral(" Mensaje ") + TrimBlanks(message) +
+         QStringLiteral(" Respondió : ") + AnswerWord(answer) + QStringLiteral("\r\n");
+}
+
+bool AppendLogLine(const QString &path, const QString &line) {
+  QFile file(path);
+  if (!file.open(QIODevice::Append | QIODevice::WriteOnly)) return false;
+  const QByteArray bytes = line.toUtf8();
+  const bool ok = file.write(bytes) == bytes.size();
+  file.close();
+  return ok;
+}
+
+}  // namespace db

@@ -1,0 +1,20 @@
+#pragma once
+// The pieces of the error dialogs and their log line, shared by the connection class's dialog
+// and the application's.
+#include <QDateTime>
+#include <QString>
+
+namespace db {
+
+// "Ha ocurrido el Siguiente Error (n) description"
+QString ErrorDialogMessage(long number, const QString &description);
+// " - " + routine, or empty when no routine is given (a null QString; an empty one still counts).
+QString RoutinePart(const QString &routine);
+// The word logged for a dialog answer; empty for answers outside the six known ones.
+QString AnswerWord(int answer);
+// One line of QVERR.LOG, CR LF included.
+QString ErrorLogLine(const QDateTime &when, const QString &routinePart, const QString &message, int answer);
+// Appends one line to a log file (UTF-8), creating it when missing; false when it cannot be written.
+bool AppendLogLine(const QString &path, const QString &line);
+
+}  // namespace db
