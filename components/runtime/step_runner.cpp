@@ -10,6 +10,9 @@ StepsOutcome RunSteps(const std::vector<Step> &steps, const Handler &handler) {
       steps[i]();
       ++i;
       continue;
+    } catch (const ExitRoutine &) {
+      outcome.exited = true;
+      break;
     } catch (const RuntimeError &e) {
       error = e;
     } catch (const std::exception &e) {

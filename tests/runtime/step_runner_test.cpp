@@ -75,3 +75,14 @@ TEST(StepRunner, CleanRunReportsNoErrorAndForeignExceptionsBecomeError5) {
   EXPECT_EQ(seen, 5);
   EXPECT_EQ(out.lastError->description, "boom");
 }
+
+TEST(StepRunner, ExitRoutineEndsTheRunWithoutAnError) {
+  QStringList trace;
+  int handled = 0;
+  const StepsOutcome out = RunSteps({[&] { trace << "a"; }, [&] { throw ExitRoutine{}; }, [&] { trace << "c"; }},
+                                    [&](const RuntimeError &) { return ++handled, AnswerNext; });
+  EXPECT_EQ(trace, QStringList{"a"});
+  EXPECT_TRUE(out.exited);
+  EXPECT_FALSE(out.failed());
+  EXPECT_EQ(handled, 0);
+}
