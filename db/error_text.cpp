@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "script_pieces.h"
+#include "variant_util.h"
 
 namespace db {
 
@@ -11,7 +12,9 @@ QString ErrorDialogMessage(long number, const QString &description) {
          description.trimmed();
 }
 
-QString RoutinePart(const QString &routine) { return routine.isNull() ? QString() : QStringLiteral(" - ") + routine; }
+QString RoutinePart(const QVariant &routine) {
+  return routine.isValid() ? QStringLiteral(" - ") + runtime::TextOf(routine) : QString();
+}
 
 QString AnswerWord(int answer) {
   switch (answer) {

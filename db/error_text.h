@@ -3,13 +3,14 @@
 // and the application's.
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 namespace db {
 
 // "Ha ocurrido el Siguiente Error (n) description"
 QString ErrorDialogMessage(long number, const QString &description);
-// " - " + routine, or empty when no routine is given (a null QString; an empty one still counts).
-QString RoutinePart(const QString &routine);
+// " - " + routine, or empty when no routine was passed (an Empty variant).
+QString RoutinePart(const QVariant &routine);
 // The word logged for a dialog answer; empty for answers outside the six known ones.
 QString AnswerWord(int answer);
 // One line of QVERR.LOG, CR LF included.

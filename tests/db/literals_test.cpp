@@ -106,8 +106,8 @@ TEST(ErrorText, MessageAndLogLine) {
   EXPECT_EQ(ErrorDialogMessage(-2147217900, "  Incorrect syntax  "),
             QStringLiteral("Ha ocurrido el Siguiente Error (-2147217900) Incorrect syntax"));
   const QDateTime when(QDate(2026, 3, 7), QTime(9, 5, 4));
-  EXPECT_EQ(ErrorLogLine(when, RoutinePart("AbrirRecordset"), "msg", 4),
+  EXPECT_EQ(ErrorLogLine(when, RoutinePart(QStringLiteral("AbrirRecordset")), "msg", 4),
             QStringLiteral("03-07-2026 09:05:04 Rutina: - AbrirRecordset Mensaje msg Respondió : Reintentar\r\n"));
-  EXPECT_EQ(ErrorLogLine(when, RoutinePart(QString()), "msg", 1),
+  EXPECT_EQ(ErrorLogLine(when, RoutinePart(QVariant()), "msg", 1),
             QStringLiteral("03-07-2026 09:05:04 Rutina:  Mensaje msg Respondió : \r\n"));
 }
