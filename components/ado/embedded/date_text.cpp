@@ -23,6 +23,12 @@ QString StoredDateText(const QDateTime &value) {
   return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+std::optional<QDateTime> ParseStoredDate(const QString &text) {
+  static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+  if (!re.match(text).hasMatch()) return std::nullopt;
+  return ParseDateValue(text);
+}
+
 std::optional<QDateTime> ParseDayMonthYear(const QString &text) {
   static const QRegularExpression re(
       QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})(?: (\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));

@@ -8,6 +8,8 @@
 namespace ado::embedded {
 
 QString StoredDateText(const QDateTime &value);
+// Text exactly in the stored form, naming a real date and time.
+std::optional<QDateTime> ParseStoredDate(const QString &text);
 
 // "d/m/yyyy", "d/m/yyyy h:mm" or "d/m/yyyy h:mm:ss" naming a real date and time.
 std::optional<QDateTime> ParseDayMonthYear(const QString &text);

@@ -53,11 +53,6 @@ std::optional<QDateTime> dateOf(sqlite3_value *v) {
   return ParseDateValue(textOf(v));
 }
 
-bool isStoredDate(const QString &text) {
-  static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
-  return re.match(text).hasMatch() && ParseDateValue(text).has_value();
-}
-
 // Wall-clock arithmetic, free of the local time zone's gaps.
 QDateTime wallClock(const QDateTime &dt) {
   return QDateTime(dt.date(), dt.time(), Qt::UTC);
@@ -259,8 +254,9 @@ TypeName parseType(const QString &text) {
 
 void convertToText(sqlite3_context *ctx, const TypeName &type, sqlite3_value *value, int style) {
   QString text = textOf(value);
-  if (sqlite3_value_type(value) == SQLITE_TEXT && isStoredDate(text)) {
-    const auto formatted = formatDate(*ParseDateValue(text), style < 0 ? 0 : style);
+  const auto date = sqlite3_value_type(value) == SQLITE_TEXT ? ParseStoredDate(text) : std::nullopt;
+  if (date) {
+    const auto formatted = formatDate(*date, style < 0 ? 0 : style);
     if (!formatted) {
       resultError(ctx,
                   QStringLiteral(

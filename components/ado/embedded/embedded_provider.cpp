@@ -1,0 +1,313 @@
+#include "embedded_provider.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <climits>
+#include <optional>
+
+#include "column_types.h"
+#include "program_dir.h"
+#include "sql_tokens.h"
+#include "sqlite_errors.h"
+#include "sqlite_values.h"
+#include "tsql_adapter.h"
+#include "tsql_functions.h"
+#include "variant_util.h"
+
+namespace ado {
+namespace {
+
+using namespace embedded;
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+constexpr int kOpenBusyMilliseconds = 5000;
+
+// INSERT, UPDATE and DELETE count their rows; other statements leave the count alone.
+bool changesRows(sqlite3_stmt *stmt) {
+  if (sqlite3_stmt_readonly(stmt)) return false;
+  const auto tokens = sql::Tokenize(QString::fromUtf8(sqlite3_sql(stmt)));
+  if (!tokens) return false;
+  for (const sql::Token &t : *tokens) {
+    if (!t.significant()) continue;
+    return t.isWord(u"insert") || t.isWord(u"update") || t.isWord(u"delete") || t.isWord(u"replace") ||
+           t.isWord(u"with");
+  }
+  return false;
+}
+
+QString restriction(const QVariantList &restrictions, int i) {
+  if (i >= restrictions.size() || runtime::IsEmpty(restrictions[i]) || runtime::IsNull(restrictions[i]))
+    return {};
+  return restrictions[i].toString();
+}
+
+bool passes(const QString &value, const QString &restriction) {
+  return restriction.isEmpty() || value.compare(restriction, Qt::CaseInsensitive) == 0;
+}
+
+Column schemaColumn(const QString &name, int type, long size = 0) {
+  Column c;
+  c.name = name;
+  c.type = type;
+  c.definedSize = size;
+  return c;
+}
+
+// The ADO type of a declared column type, falling back on SQLite's affinity rules.
+Column declaredColumn(const QString &declared) {
+  if (const auto known = ColumnOfDeclaredType(declared)) return *known;
+  const QString upper = declared.toUpper();
+  if (upper.contains(QLatin1String("INT"))) return schemaColumn({}, adInteger, 4);
+  if (upper.contains(QLatin1String("CHAR")) || upper.contains(QLatin1String("CLOB")) ||
+      upper.contains(QLatin1String("TEXT")))
+    return schemaColumn({}, adLongVarChar, 2147483647);
+  if (upper.isEmpty() || upper.contains(QLatin1String("BLOB"))) return schemaColumn({}, adVariant);
+  if (upper.contains(QLatin1String("REAL")) || upper.contains(QLatin1String("FLOA")) ||
+      upper.contains(QLatin1String("DOUB")))
+    return schemaColumn({}, adDouble, 8);
+  return schemaColumn({}, adNumeric, 19);
+}
+
+class EmbeddedProvider final : public Provider {
+public:
+  ~EmbeddedProvider() override { close(); }
+
+  void open(const ConnectionString &cs, const QString &, const QString &, int) override {
+    openFile(cs.database());
+    database_ = cs.database();
+  }
+
+  void close() override {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+
+  bool isOpen() const override { return db_ != nullptr; }
+
+  ExecResult execute(const QString &sql, const QVariantList &params, int timeoutSeconds) override {
+    startCall(timeoutSeconds);
+    return run(AdaptTsql(sql), params);
+  }
+
+  long executeExpecting(const QString &sql, const QVariantList &params, long expected,
+                        int timeoutSeconds) override {
+    startCall(timeoutSeconds);
+    runInternal("SAVEPOINT ado_expecting");
+    long changed = 0;
+    try {
+      changed = std::max(0L, run(AdaptTsql(sql), params).recordsAffected);
+    } catch (const ProviderError &) {
+      if (db_)
+        sqlite3_exec(db_, "ROLLBACK TO ado_expecting; RELEASE ado_expecting", nullptr, nullptr, nullptr);
+      throw;
+    }
+    if (changed != expected) runInternal("ROLLBACK TO ado_expecting");
+    runInternal("RELEASE ado_expecting");
+    return changed;
+  }
+
+  void beginTransaction() override {
+    checkFile();
+    runInternal("BEGIN IMMEDIATE");
+  }
+  void commitTransaction() override {
+    checkFile();
+    runInternal("COMMIT");
+  }
+  void rollbackTransaction() override {
+    checkFile();
+    runInternal("ROLLBACK");
+  }
+
+  ResultSet openSchema(int schema, const QVariantList &restrictions) override {
+    checkFile();
+    const QString table = restriction(restrictions, 2);
+    const QString fourth = restriction(restrictions, 3);  // table type or column name
+    ResultSet out;
+    out.columns = {schemaColumn("TABLE_CATALOG", adVarWChar, 128),
+                   schemaColumn("TABLE_SCHEMA", adVarWChar, 128),
+                   schemaColumn("TABLE_NAME", adVarWChar, 128)};
+    if (schema == adSchemaTables) {
+      out.columns.append(schemaColumn("TABLE_TYPE", adVarWChar, 32));
+    } else if (schema == adSchemaColumns) {
+      out.columns +=
+          {schemaColumn("COLUMN_NAME", adVarWChar, 128), schemaColumn("ORDINAL_POSITION", adInteger, 4),
+           schemaColumn("IS_NULLABLE", adBoolean, 2), schemaColumn("DATA_TYPE", adSmallInt, 2),
+           schemaColumn("CHARACTER_MAXIMUM_LENGTH", adInteger, 4)};
+    } else {
+      raise(ErrorItem{3251,
+                      QStringLiteral("Object or provider is not capable of performing requested operation."),
+                      EmbeddedErrorSource(), QStringLiteral("HYC00"), 0});
+    }
+    const ResultSet objects = query(
+        "SELECT name, upper(type) FROM sqlite_schema WHERE type IN ('table', 'view') "
+        "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name COLLATE NOCASE",
+        {});
+    for (const auto &object : objects.rows) {
+      const QString name = object[0].toString();
+      if (!passes(name, table)) continue;
+      const QList<QVariant> prefix = {database_, QStringLiteral("dbo"), name};
+      if (schema == adSchemaTables) {
+        if (passes(object[1].toString(), fourth)) out.rows.append(prefix + QList<QVariant>{object[1]});
+        continue;
+      }
+      const ResultSet columns =
+          query("SELECT name, type, \"notnull\", cid + 1 FROM pragma_table_info(?1) ORDER BY cid", {name});
+      for (const auto &col : columns.rows) {
+        if (!passes(col[0].toString(), fourth)) continue;
+        const Column type = declaredColumn(col[1].toString());
+        const QVariant length =
+            IsTextType(type.type) ? QVariant(qlonglong(type.definedSize)) : runtime::Null();
+        out.rows.append(
+            prefix + QList<QVariant>{col[0], col[3], col[2].toLongLong() == 0, qlonglong(type.type), length});
+      }
+    }
+    return out;
+  }
+
+  QStringList primaryKey(const QString &table) override {
+    checkFile();
+    QStringList key;
+    for (const auto &row :
+         query("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", {table}).rows)
+      key.append(row[0].toString());
+    return key;
+  }
+
+  QString defaultDatabase() const override { return database_; }
+
+  void setDefaultDatabase(const QString &name) override {
+    if (db_) openFile(name);
+    database_ = name;
+  }
+
+private:
+  sqlite3 *db_ = nullptr;
+  QString database_;
+  QByteArray file_;  // the open file's path, encoded for stat()
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+
+  void openFile(const QString &database) {
+    if (database.trimmed().isEmpty())
+      raise(CannotOpenError(database, QStringLiteral("no database name given")));
+    const QString path = EmbeddedDatabaseFile(database);
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db, 1);
+      sqlite3_busy_timeout(db, kOpenBusyMilliseconds);
+      // The first statement reads the file: one that is no database fails here.
+      rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) rc = RegisterTsqlFunctions(db);
+    struct stat st {};
+    if (rc == SQLITE_OK && ::stat(QFile::encodeName(path).constData(), &st) != 0) rc = SQLITE_CANTOPEN;
+    if (rc != SQLITE_OK) {
+      const QString reason =
+          db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+      sqlite3_close_v2(db);
+      raise(CannotOpenError(database, path + QStringLiteral(": ") + reason));
+    }
+    close();
+    db_ = db;
+    file_ = QFile::encodeName(path);
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+  }
+
+  // SQLite goes on using a file that was moved or deleted while open; the program must see
+  // that as a lost connection, as it would see a server going away.
+  void checkFile() {
+    struct stat st {};
+    if (db_ && ::stat(file_.constData(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_) return;
+    raise(LostConnectionError());
+  }
+
+  void startCall(int timeoutSeconds) {
+    checkFile();
+    sqlite3_busy_timeout(
+        db_, timeoutSeconds > 0 && timeoutSeconds < INT_MAX / 1000 ? timeoutSeconds * 1000 : INT_MAX);
+  }
+
+  [[noreturn]] void raise(const ErrorItem &item) {
+    if (item.nativeError == 11) close();
+    throw ProviderError(item.number, {item});
+  }
+
+  [[noreturn]] void fail() {
+    raise(ErrorOfSqlite(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
+  }
+
+  void runInternal(const char *sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
+  }
+
+  ResultSet query(const char *sql, const QVariantList &params) {
+    return run(QString::fromUtf8(sql), params).resultSets.value(0);
+  }
+
+  // Runs every statement of the text in order; parameters are taken in order by the statements' markers.
+  ExecResult run(const QString &sql, const QVariantList &params) {
+    const QByteArray text = sql.toUtf8();
+    const char *tail = text.constData();
+    const char *const end = tail + text.size();
+    qsizetype used = 0;
+    ExecResult result;
+    while (tail < end) {
+      sqlite3_stmt *raw = nullptr;
+      const int rc = sqlite3_prepare_v2(db_, tail, int(end - tail), &raw, &tail);
+      const Statement stmt(raw);
+      if (rc != SQLITE_OK) fail();
+      if (!raw) continue;  // blanks or a comment
+      const int markers = sqlite3_bind_parameter_count(raw);
+      if (used + markers > params.size()) raise(MissingParameterError());
+      for (int i = 1; i <= markers; ++i)
+        if (BindValue(raw, i, params[used + i - 1]) != SQLITE_OK) fail();
+      used += markers;
+      step(raw, result);
+    }
+    return result;
+  }
+
+  void step(sqlite3_stmt *stmt, ExecResult &result) {
+    const int totalBefore = sqlite3_total_changes(db_);
+    std::optional<ResultReader> reader;
+    if (sqlite3_column_count(stmt) > 0) reader.emplace(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+      if (reader) reader->readRow();
+    if (rc != SQLITE_DONE) fail();
+    if (reader) {
+      result.resultSets.append(reader->finish());
+    } else if (changesRows(stmt)) {
+      // Rows changed through a view's INSTEAD OF trigger are not direct changes; they show
+      // only in the connection's running total.
+      const int direct = sqlite3_changes(db_);
+      const long changed = direct > 0 ? direct : sqlite3_total_changes(db_) - totalBefore;
+      result.recordsAffected = std::max(0L, result.recordsAffected) + changed;
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Provider> MakeEmbeddedProvider() {
+  return std::make_unique<EmbeddedProvider>();
+}
+
+QString EmbeddedDatabaseFile(const QString &database) {
+  QString name = database.trimmed();
+  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".db");
+  return QDir::isAbsolutePath(name) ? name : QDir(runtime::ProgramDir()).filePath(name);
+}
+
+}  // namespace ado

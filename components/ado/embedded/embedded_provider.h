@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "provider.h"
+
+namespace ado {
+
+// The provider for "Server=SQLITE" connection strings: the database is a SQLite file that the
+// program's T-SQL runs on after adaptation. It never creates the file.
+std::unique_ptr<Provider> MakeEmbeddedProvider();
+
+// The file of a database name: ".db" added when the name has no extension, a relative name
+// taken from the program's directory ("demo" -> <program dir>/demo.db).
+QString EmbeddedDatabaseFile(const QString &database);
+
+}  // namespace ado

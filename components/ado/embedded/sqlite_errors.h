@@ -1,0 +1,26 @@
+#pragma once
+// SQLite failures as the Errors items SQL Server would give through ADO: its native numbers and
+// states, so the program's error rules behave the same on both engines. The description is
+// SQLite's own message.
+#include <QString>
+
+#include "provider.h"
+
+namespace ado::embedded {
+
+// The source every item of the embedded provider carries.
+QString EmbeddedErrorSource();
+
+// extendedCode: sqlite3_extended_errcode(); message: sqlite3_errmsg().
+ErrorItem ErrorOfSqlite(int extendedCode, const QString &message);
+
+// The database file is no longer where it was opened (or cannot be read): native 11, 08S01.
+ErrorItem LostConnectionError();
+
+// The database cannot be opened (missing file, not a database, no name).
+ErrorItem CannotOpenError(const QString &database, const QString &reason);
+
+// A statement has more parameter markers than values given.
+ErrorItem MissingParameterError();
+
+}  // namespace ado::embedded

@@ -1,0 +1,178 @@
+#include "sqlite_values.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include "column_types.h"
+#include "currency.h"
+#include "date_text.h"
+#include "variant_util.h"
+
+namespace ado::embedded {
+namespace {
+
+int bindText(sqlite3_stmt *stmt, int index, const QString &text) {
+  const QByteArray utf8 = text.toUtf8();
+  return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+QString columnText(sqlite3_stmt *stmt, int i) {
+  return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                           sqlite3_column_bytes(stmt, i));
+}
+
+QVariant rawValue(sqlite3_stmt *stmt, int i) {
+  switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+      return qlonglong(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(stmt, i);
+    case SQLITE_TEXT:
+      return columnText(stmt, i);
+    case SQLITE_BLOB:
+      return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
+                        sqlite3_column_bytes(stmt, i));
+    default:
+      return runtime::Null();
+  }
+}
+
+// A value of a column with a declared type, in that type where the stored value allows.
+QVariant typedValue(sqlite3_stmt *stmt, int i, int adoType) {
+  const int stored = sqlite3_column_type(stmt, i);
+  if (stored == SQLITE_NULL) return runtime::Null();
+  const bool number = stored == SQLITE_INTEGER || stored == SQLITE_FLOAT;
+  switch (adoType) {
+    case adBoolean:
+      return stored == SQLITE_INTEGER ? QVariant(sqlite3_column_int64(stmt, i) != 0) : rawValue(stmt, i);
+    case adCurrency:
+    case adNumeric:
+    case adDecimal:
+    case adDouble:
+    case adSingle:
+      return number ? QVariant(sqlite3_column_double(stmt, i)) : rawValue(stmt, i);
+    default:
+      break;
+  }
+  if (IsTextType(adoType)) return columnText(stmt, i);
+  if (IsDateType(adoType) && stored == SQLITE_TEXT) {
+    const QString text = columnText(stmt, i);
+    if (const auto date = ParseDateValue(text)) return *date;
+    return text;
+  }
+  return rawValue(stmt, i);
+}
+
+// The type of a column without a declared type, from the values it holds.
+void typeFromValues(Column &column, QList<QList<QVariant>> &rows, int c) {
+  bool text = false, integer = false, real = false, blob = false, allDates = true;
+  long longest = 0;
+  for (const auto &row : rows) {
+    const QVariant &v = row[c];
+    switch (v.typeId()) {
+      case QMetaType::LongLong:
+        integer = true;
+        break;
+      case QMetaType::Double:
+        real = true;
+        break;
+      case QMetaType::QByteArray:
+        blob = true;
+        break;
+      case QMetaType::QString:
+        text = true;
+        longest = std::max(longest, long(v.toString().size()));
+        allDates = allDates && ParseStoredDate(v.toString()).has_value();
+        break;
+      default:
+        break;
+    }
+  }
+  const int kinds = int(text) + int(integer || real) + int(blob);
+  if (kinds > 1) {
+    column.type = adVariant;
+  } else if (text && allDates) {
+    column.type = adDBTimeStamp;
+    column.definedSize = 16;
+    for (auto &row : rows)
+      if (row[c].typeId() == QMetaType::QString) row[c] = *ParseStoredDate(row[c].toString());
+  } else if (real) {
+    column.type = adDouble;
+    column.definedSize = 8;
+  } else if (integer) {
+    column.type = adInteger;
+    column.definedSize = 4;
+  } else if (blob) {
+    column.type = adVarBinary;
+  } else {
+    column.type = adVarChar;
+    column.definedSize = longest;
+  }
+}
+
+}  // namespace
+
+int BindValue(sqlite3_stmt *stmt, int index, const QVariant &value) {
+  if (runtime::IsEmpty(value) || runtime::IsNull(value)) return sqlite3_bind_null(stmt, index);
+  if (value.metaType() == QMetaType::fromType<runtime::Currency>())
+    return sqlite3_bind_double(stmt, index, value.value<runtime::Currency>().toDouble());
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+      return sqlite3_bind_int64(stmt, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return sqlite3_bind_double(stmt, index, value.toDouble());
+    case QMetaType::QDate:
+      return bindText(stmt, index, StoredDateText(QDateTime(value.toDate(), QTime(0, 0))));
+    case QMetaType::QDateTime:
+      return bindText(stmt, index, StoredDateText(value.toDateTime()));
+    case QMetaType::QTime:  // a time alone is a time on day zero, as VB keeps it
+      return bindText(stmt, index, StoredDateText(QDateTime(QDate(1899, 12, 30), value.toTime())));
+    case QMetaType::QByteArray: {
+      const QByteArray bytes = value.toByteArray();
+      return sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    default:
+      return bindText(stmt, index, value.toString());
+  }
+}
+
+ResultReader::ResultReader(sqlite3_stmt *stmt) : stmt_(stmt) {
+  const int count = sqlite3_column_count(stmt);
+  for (int i = 0; i < count; ++i) {
+    const char *declared = sqlite3_column_decltype(stmt, i);
+    const auto typed = declared ? ColumnOfDeclaredType(QString::fromUtf8(declared)) : std::nullopt;
+    Column column = typed.value_or(Column{});
+    column.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+    result_.columns.append(column);
+    declared_.append(typed.has_value());
+  }
+}
+
+void ResultReader::readRow() {
+  QList<QVariant> row;
+  row.reserve(result_.columns.size());
+  for (int i = 0; i < result_.columns.size(); ++i)
+    row.append(declared_[i] ? typedValue(stmt_, i, result_.columns[i].type) : rawValue(stmt_, i));
+  result_.rows.append(std::move(row));
+}
+
+ResultSet ResultReader::finish() {
+  for (int i = 0; i < result_.columns.size(); ++i)
+    if (!declared_[i]) typeFromValues(result_.columns[i], result_.rows, i);
+  return std::move(result_);
+}
+
+}  // namespace ado::embedded

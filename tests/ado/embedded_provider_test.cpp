@@ -1,0 +1,338 @@
+// The embedded provider on real database files in a temporary program directory.
+#include "embedded_provider.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <functional>
+
+#include "qt_gtest.h"
+#include "runtime_error.h"
+#include "temp_program_dir.h"
+#include "test_database.h"
+#include "variant_util.h"
+
+namespace {
+
+using namespace ado;
+
+const char *const kCompany = R"(
+CREATE TABLE Vendedores (Id integer PRIMARY KEY, Nombre varchar(30) NOT NULL COLLATE NOCASE, Codigo char(4) UNIQUE);
+CREATE TABLE Documentos (Numero int PRIMARY KEY, Vendedor int REFERENCES Vendedores(Id),
+                         Importe money CHECK (Importe >= 0), Fecha datetime, Entregado bit NOT NULL DEFAULT 0,
+                         Obs text);
+INSERT INTO Vendedores VALUES (1, 'Ana', '   1'), (2, 'Luis', '   2');
+INSERT INTO Documentos VALUES (10, 1, 100.5, '2024-02-01 00:00:00', 0, NULL),
+                              (11, 2, 20, '2024-02-03 10:15:00', 1, 'x');
+CREATE VIEW V_Documentos AS
+  SELECT d.Numero, d.Importe, v.Nombre FROM Documentos d JOIN Vendedores v ON v.Id = d.Vendedor;
+CREATE TRIGGER V_Documentos_upd INSTEAD OF UPDATE ON V_Documentos
+  BEGIN UPDATE Documentos SET Importe = NEW.Importe WHERE Numero = OLD.Numero; END;
+)";
+
+class EmbeddedProviderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    CreateDatabase("empresa", kCompany);
+    provider_->open(ConnectionString("PROVIDER=SQLOLEDB;Server=SQLITE;Database =empresa;UId=ADMIN;Pwd=x;"),
+                    {}, {}, 15);
+  }
+
+  ExecResult run(const QString &sql, const QVariantList &params = {}) {
+    return provider_->execute(sql, params, 5);
+  }
+  QVariant scalar(const QString &sql) { return run(sql).resultSets.value(0).rows.value(0).value(0); }
+
+  // The first error item of a statement that must fail.
+  ErrorItem failure(const std::function<void()> &statement) {
+    try {
+      statement();
+    } catch (const ProviderError &e) {
+      EXPECT_EQ(e.items.size(), 1);
+      EXPECT_EQ(e.number, e.items.value(0).number);
+      return e.items.value(0);
+    }
+    ADD_FAILURE() << "no error";
+    return {};
+  }
+
+  TempProgramDir dir_;
+  std::unique_ptr<Provider> provider_ = MakeEmbeddedProvider();
+};
+
+TEST_F(EmbeddedProviderTest, OpensExistingFilesOnlyAndNamesThemLikeDatabases) {
+  EXPECT_EQ(EmbeddedDatabaseFile("empresa"), dir_.file("empresa.db"));
+  EXPECT_EQ(EmbeddedDatabaseFile("/datos/empresa.sqlite"), "/datos/empresa.sqlite");
+  EXPECT_TRUE(provider_->isOpen());
+  EXPECT_EQ(provider_->defaultDatabase(), "empresa");
+
+  auto other = MakeEmbeddedProvider();
+  const ErrorItem missing =
+      failure([&] { other->open(ConnectionString("Server=sqlite;Database=otra"), {}, {}, 15); });
+  EXPECT_EQ(missing.nativeError, 4060);
+  EXPECT_EQ(missing.number, runtime::err::Unspecified);
+  EXPECT_TRUE(missing.description.contains("otra")) << missing.description.toStdString();
+  EXPECT_FALSE(QFile::exists(dir_.file("otra.db")));
+  EXPECT_FALSE(other->isOpen());
+
+  QFile junk(dir_.file("basura.db"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write(QByteArray(4096, 'x'));
+  junk.close();
+  EXPECT_EQ(failure([&] {
+              other->open(ConnectionString("Server=SQLITE;Database=basura"), {}, {}, 15);
+            }).nativeError,
+            4060);
+
+  other->open(ConnectionString("Server=SQLITE;Database=" + dir_.file("empresa.db")), {}, {}, 15);
+  EXPECT_EQ(other->execute("SELECT COUNT(*) FROM Vendedores", {}, 5).resultSets[0].rows[0][0], 2);
+}
+
+TEST_F(EmbeddedProviderTest, ErrorsCarrySqlServerNumbers) {
+  struct Case {
+    const char *sql;
+    long native;
+    const char *state;
+    long number;
+  };
+  using namespace runtime::err;
+  const Case cases[] = {
+      {"INSERT INTO Vendedores VALUES (1, 'X', 'x')", 2627, "23000", IntegrityViolation},
+      {"INSERT INTO Vendedores VALUES (3, 'X', '   1')", 2627, "23000", IntegrityViolation},
+      {"INSERT INTO Vendedores (Id, Codigo) VALUES (3, 'c')", 515, "23000", IntegrityViolation},
+      {"INSERT INTO Documentos (Numero, Vendedor) VALUES (12, 99)", 547, "23000", IntegrityViolation},
+      {"UPDATE Documentos SET Importe = -1 WHERE Numero = 10", 547, "23000", IntegrityViolation},
+      {"SELECT * FROM NoExiste", 208, "42S02", OperationCancelled},
+      {"SELECT NoExiste FROM Vendedores", 207, "42S22", CommandFailed},
+      {"SELEC 1", 102, "42000", CommandFailed},
+      {"SELECT convert(int, 'x')", 245, "22018", CommandFailed},
+      {"COMMIT TRANSACTION", 3902, "25000", CommandFailed},
+  };
+  for (const Case &c : cases) {
+    const ErrorItem e = failure([&] { run(c.sql); });
+    EXPECT_EQ(e.nativeError, c.native) << c.sql << ": " << e.description.toStdString();
+    EXPECT_EQ(e.sqlState, c.state) << c.sql;
+    EXPECT_EQ(e.number, c.number) << c.sql;
+    EXPECT_EQ(e.source, "Microsoft OLE DB Provider for SQL Server");
+  }
+  EXPECT_EQ(failure([&] { run("INSERT INTO Vendedores VALUES (3, 'X', '   1')"); }).description,
+            "UNIQUE constraint failed: Vendedores.Codigo");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM Vendedores"), 2);
+  EXPECT_EQ(scalar("SELECT SUM(Importe) FROM Documentos"), 120.5);
+  EXPECT_TRUE(provider_->isOpen());
+}
+
+TEST_F(EmbeddedProviderTest, AWriterWaitsForTheLockThenReportsBusy) {
+  sqlite3 *other = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(dir_.file("empresa.db")).constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  QElapsedTimer timer;
+  timer.start();
+  const ErrorItem e = failure([&] { provider_->execute("UPDATE Vendedores SET Nombre = 'B'", {}, 1); });
+  EXPECT_GE(timer.elapsed(), 900);
+  EXPECT_EQ(e.nativeError, 1222);
+  EXPECT_EQ(e.sqlState, "HYT00");
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(run("UPDATE Vendedores SET Nombre = 'B'").recordsAffected, 2);
+}
+
+TEST_F(EmbeddedProviderTest, DeclaredTypesGiveAdoTypesAndSizes) {
+  RunRaw("empresa",
+         "CREATE TABLE Tipos (a varchar(50), b char(4), c nvarchar(20), d text, e money, f smallmoney, "
+         "g decimal(10,2), h numeric, i int, j smallint, k tinyint, l bigint, m bit, n float, o real, "
+         "p datetime, q smalldatetime, r date)");
+  struct Case {
+    const char *column;
+    int type;
+    long size;
+    int precision;
+    int scale;
+  };
+  const Case cases[] = {
+      {"a", adVarChar, 50, 0, 0},      {"b", adChar, 4, 0, 0},
+      {"c", adVarWChar, 20, 0, 0},     {"d", adLongVarChar, 2147483647, 0, 0},
+      {"e", adCurrency, 8, 19, 4},     {"f", adCurrency, 4, 10, 4},
+      {"g", adNumeric, 19, 10, 2},     {"h", adNumeric, 19, 18, 0},
+      {"i", adInteger, 4, 10, 0},      {"j", adSmallInt, 2, 5, 0},
+      {"k", adTinyInt, 1, 3, 0},       {"l", adBigInt, 8, 19, 0},
+      {"m", adBoolean, 2, 0, 0},       {"n", adDouble, 8, 15, 0},
+      {"o", adSingle, 4, 7, 0},        {"p", adDBTimeStamp, 16, 23, 3},
+      {"q", adDBTimeStamp, 16, 16, 0}, {"r", adDBTimeStamp, 16, 10, 0},
+  };
+  const ResultSet rs = run("SELECT * FROM Tipos").resultSets.value(0);
+  ASSERT_EQ(rs.columns.size(), std::size(cases));
+  for (int i = 0; i < rs.columns.size(); ++i) {
+    const Column &col = rs.columns[i];
+    EXPECT_EQ(col.name, cases[i].column);
+    EXPECT_EQ(col.type, cases[i].type) << cases[i].column;
+    EXPECT_EQ(col.definedSize, cases[i].size) << cases[i].column;
+    EXPECT_EQ(col.precision, cases[i].precision) << cases[i].column;
+    EXPECT_EQ(col.numericScale, cases[i].scale) << cases[i].column;
+  }
+
+  // Through a view, and expressions typed by their values.
+  const ResultSet view = run("SELECT Importe, Nombre FROM V_Documentos").resultSets.value(0);
+  EXPECT_EQ(view.columns[0].type, adCurrency);
+  EXPECT_EQ(view.columns[1].type, adVarChar);
+  EXPECT_EQ(view.columns[1].definedSize, 30);
+  const ResultSet expr =
+      run("SELECT COUNT(*) AS n, 1.5 AS x, 'abc' AS t, MAX(Fecha) AS f, NULL AS z FROM Documentos")
+          .resultSets.value(0);
+  const int types[] = {adInteger, adDouble, adVarChar, adDBTimeStamp, adVarChar};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(expr.columns[i].type, types[i]) << i;
+  EXPECT_EQ(expr.columns[2].definedSize, 3);
+  EXPECT_EQ(expr.rows[0][3], QVariant(QDateTime(QDate(2024, 2, 3), QTime(10, 15))));
+}
+
+TEST_F(EmbeddedProviderTest, ValuesComeBackTypedAndDatesGoInAsStoredText) {
+  const ResultSet rs = run("SELECT Numero, Importe, Fecha, Entregado, Obs FROM Documentos ORDER BY Numero")
+                           .resultSets.value(0);
+  ASSERT_EQ(rs.rows.size(), 2);
+  EXPECT_EQ(rs.rows[0][0].typeId(), QMetaType::LongLong);
+  EXPECT_EQ(rs.rows[0][1], QVariant(100.5));
+  EXPECT_EQ(rs.rows[1][1].typeId(), QMetaType::Double);  // 20 is stored as an integer
+  EXPECT_EQ(rs.rows[0][2], QVariant(QDateTime(QDate(2024, 2, 1), QTime(0, 0))));
+  EXPECT_EQ(rs.rows[1][3], QVariant(true));
+  EXPECT_TRUE(runtime::IsNull(rs.rows[0][4]));
+  EXPECT_EQ(rs.rows[1][4], QVariant("x"));
+
+  run("UPDATE Documentos SET Fecha = ? WHERE Numero = 10", {QDate(2024, 3, 5)});
+  run("UPDATE Documentos SET Fecha = ? WHERE Numero = 11", {QDateTime(QDate(2024, 3, 6), QTime(7, 8, 9))});
+  EXPECT_EQ(QueryRaw("empresa", "SELECT group_concat(Fecha, '|') FROM Documentos"),
+            "2024-03-05 00:00:00|2024-03-06 07:08:09");
+  EXPECT_EQ(run("SELECT Numero FROM Documentos WHERE Fecha < '06/03/2024'").resultSets[0].rows,
+            (QList<QList<QVariant>>{{10LL}}));
+
+  const ErrorItem e =
+      failure([&] { run("SELECT * FROM Documentos WHERE Numero = ? AND Vendedor = ?", {10}); });
+  EXPECT_EQ(e.sqlState, "07002");
+}
+
+TEST_F(EmbeddedProviderTest, SeveralStatementsRunInOrder) {
+  const ExecResult r =
+      run("UPDATE Vendedores SET Nombre = 'Eva' WHERE Id = 1;\n"
+          "INSERT INTO Vendedores VALUES (3, 'Juan', '   3'); -- comment\n"
+          "SELECT Nombre FROM Vendedores ORDER BY Id;\n"
+          "DELETE Vendedores WHERE Id = ?; SELECT COUNT(*) FROM Vendedores",
+          {3});
+  EXPECT_EQ(r.recordsAffected, 3);
+  ASSERT_EQ(r.resultSets.size(), 2);
+  EXPECT_EQ(r.resultSets[0].rows, (QList<QList<QVariant>>{{"Eva"}, {"Luis"}, {"Juan"}}));
+  EXPECT_EQ(r.resultSets[1].rows[0][0], 2);
+  EXPECT_EQ(run("SELECT 1").recordsAffected, -1);
+
+  // A failing statement stops the text; the ones before it stay done.
+  EXPECT_EQ(failure([&] {
+              run("UPDATE Vendedores SET Nombre = 'Z' WHERE Id = 2; SELECT * FROM NoExiste; "
+                  "UPDATE Vendedores SET Nombre = 'Y' WHERE Id = 1");
+            }).nativeError,
+            208);
+  EXPECT_EQ(run("SELECT Nombre FROM Vendedores ORDER BY Id").resultSets[0].rows,
+            (QList<QList<QVariant>>{{"Eva"}, {"Z"}}));
+}
+
+TEST_F(EmbeddedProviderTest, TransactionsHoldAcrossCalls) {
+  run("BEGIN TRANSACTION");
+  run("INSERT INTO Vendedores VALUES (3, 'Juan', '   3')");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM Vendedores"), 3);
+  run("ROLLBACK TRANSACTION");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM Vendedores"), 2);
+
+  // A failed statement inside a transaction, then the caller's rollback: nothing is left.
+  run("BEGIN TRAN; INSERT INTO Vendedores VALUES (3, 'Juan', '   3')");
+  EXPECT_EQ(failure([&] { run("INSERT INTO Vendedores VALUES (4, 'Eva', '   3')"); }).nativeError, 2627);
+  run("ROLLBACK TRAN");
+  EXPECT_EQ(QueryRaw("empresa", "SELECT COUNT(*) FROM Vendedores"), "2");
+
+  provider_->beginTransaction();
+  run("DELETE FROM Documentos WHERE Numero = 11");
+  provider_->commitTransaction();
+  provider_->beginTransaction();
+  run("DELETE FROM Documentos");
+  provider_->rollbackTransaction();
+  EXPECT_EQ(QueryRaw("empresa", "SELECT COUNT(*) FROM Documentos"), "1");
+}
+
+TEST_F(EmbeddedProviderTest, RowsChangedThroughAViewTriggerCount) {
+  EXPECT_EQ(run("UPDATE V_Documentos SET Importe = 7 WHERE Numero = 10").recordsAffected, 1);
+  EXPECT_EQ(run("UPDATE V_Documentos SET Importe = 8").recordsAffected, 2);
+  EXPECT_EQ(run("UPDATE V_Documentos SET Importe = 8 WHERE Numero = 99").recordsAffected, 0);
+
+  EXPECT_EQ(
+      provider_->executeExpecting("UPDATE V_Documentos SET Importe = ? WHERE Numero = ?", {9, 10}, 1, 5), 1);
+  EXPECT_EQ(provider_->executeExpecting("UPDATE V_Documentos SET Importe = 1", {}, 1, 5), 2);
+  EXPECT_EQ(provider_->executeExpecting("UPDATE Documentos SET Importe = 1 WHERE Numero = 99", {}, 1, 5), 0);
+  EXPECT_EQ(QueryRaw("empresa", "SELECT group_concat(Importe, '|') FROM Documentos"), "9|8");
+
+  // Inside the caller's transaction the undone statement leaves the rest of it alone.
+  run("BEGIN TRANSACTION; DELETE FROM Documentos WHERE Numero = 10");
+  EXPECT_EQ(provider_->executeExpecting("DELETE FROM Vendedores WHERE Id = 1", {}, 1, 5), 1);
+  EXPECT_EQ(failure([&] { provider_->executeExpecting("DELETE FROM Vendedores", {}, 1, 5); }).nativeError,
+            547);
+  run("COMMIT TRANSACTION");
+  EXPECT_EQ(
+      QueryRaw("empresa", "SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM Vendedores) FROM Documentos"),
+      "1/1");
+}
+
+TEST_F(EmbeddedProviderTest, AVanishingFileIsALostConnection) {
+  ASSERT_TRUE(QFile::rename(dir_.file("empresa.db"), dir_.file("movida.db")));
+  const ErrorItem lost = failure([&] { run("SELECT COUNT(*) FROM Vendedores"); });
+  EXPECT_EQ(lost.nativeError, 11);
+  EXPECT_EQ(lost.sqlState, "08S01");
+  EXPECT_EQ(lost.number, runtime::err::Unspecified);
+  EXPECT_EQ(lost.description,
+            "[DBNETLIB][ConnectionRead (recv()).]General network error. Check your network documentation.");
+  EXPECT_FALSE(provider_->isOpen());
+  EXPECT_EQ(failure([&] {
+              provider_->open(ConnectionString("Server=SQLITE;Database=empresa"), {}, {}, 15);
+            }).nativeError,
+            4060);
+
+  ASSERT_TRUE(QFile::rename(dir_.file("movida.db"), dir_.file("empresa.db")));
+  provider_->open(ConnectionString("Server=SQLITE;Database=empresa"), {}, {}, 15);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM Vendedores"), 2);
+
+  // Another file put in its place is another database: lost, then re-opened on the new file.
+  ASSERT_TRUE(QFile::rename(dir_.file("empresa.db"), dir_.file("vieja.db")));
+  CreateDatabase("empresa", "CREATE TABLE Vendedores (Id int); INSERT INTO Vendedores VALUES (1)");
+  EXPECT_EQ(failure([&] { provider_->primaryKey("Vendedores"); }).nativeError, 11);
+  provider_->open(ConnectionString("Server=SQLITE;Database=empresa"), {}, {}, 15);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM Vendedores"), 1);
+}
+
+TEST_F(EmbeddedProviderTest, SchemaOfTablesViewsAndColumns) {
+  const ResultSet all = provider_->openSchema(adSchemaTables, {});
+  QStringList names;
+  for (const auto &row : all.rows) names << row[2].toString() + ":" + row[3].toString();
+  EXPECT_EQ(names, (QStringList{"Documentos:TABLE", "V_Documentos:VIEW", "Vendedores:TABLE"}));
+  EXPECT_EQ(all.columns[3].name, "TABLE_TYPE");
+  EXPECT_EQ(provider_->openSchema(adSchemaTables, {QVariant(), QVariant(), "v_documentos"}).rows.size(), 1);
+  EXPECT_EQ(provider_->openSchema(adSchemaTables, {QVariant(), QVariant(), QVariant(), "VIEW"}).rows.size(),
+            1);
+
+  const ResultSet cols = provider_->openSchema(adSchemaColumns, {QVariant(), QVariant(), "VENDEDORES"});
+  ASSERT_EQ(cols.rows.size(), 3);
+  QStringList header;
+  for (const Column &c : cols.columns) header << c.name;
+  EXPECT_EQ(header,
+            (QStringList{"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "COLUMN_NAME", "ORDINAL_POSITION",
+                         "IS_NULLABLE", "DATA_TYPE", "CHARACTER_MAXIMUM_LENGTH"}));
+  // Nombre varchar(30) NOT NULL
+  EXPECT_EQ(cols.rows[1], (QList<QVariant>{"empresa", "dbo", "Vendedores", "Nombre", 2LL, false,
+                                           qlonglong(adVarChar), 30LL}));
+  EXPECT_TRUE(runtime::IsNull(cols.rows[0][7]));
+  const ResultSet one =
+      provider_->openSchema(adSchemaColumns, {QVariant(), QVariant(), "V_Documentos", "importe"});
+  ASSERT_EQ(one.rows.size(), 1);
+  EXPECT_EQ(one.rows[0][6], qlonglong(adCurrency));
+
+  EXPECT_EQ(provider_->primaryKey("documentos"), QStringList{"Numero"});
+  EXPECT_TRUE(provider_->primaryKey("V_Documentos").isEmpty());
+}
+
+}  // namespace
