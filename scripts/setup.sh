@@ -19,5 +19,19 @@ else
   fi
 fi
 
+# The ODBC tests name the drivers "SQLite3" and "FreeTDS": register them where the packages did not.
+register_driver() {
+  local name=$1 lib=$2
+  odbcinst -q -d -n "$name" >/dev/null 2>&1 && return 0
+  [ "$(id -u)" = 0 ] || return 0
+  local tmp
+  tmp=$(mktemp)
+  printf '[%s]\nDescription=%s ODBC driver\nDriver=%s\nSetup=%s\n' "$name" "$name" "$lib" "$lib" > "$tmp"
+  odbcinst -i -d -f "$tmp" >/dev/null
+  rm -f "$tmp"
+}
+register_driver SQLite3 libsqlite3odbc.so
+register_driver FreeTDS libtdsodbc.so
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
