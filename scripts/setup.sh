@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
-          unixodbc unixodbc-dev tdsodbc libsqlite3-dev libsqliteodbc
+          unixodbc unixodbc-dev odbcinst tdsodbc libsqlite3-dev libsqliteodbc
           libgtest-dev poppler-utils fonts-dejavu-core xvfb xauth)
 
 if [ "$(id -u)" = 0 ]; then

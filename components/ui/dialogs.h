@@ -41,8 +41,10 @@ inline QString InputBox(const QString &prompt, const QString &title = {}, const 
   return CurrentDialogs().InputBox(prompt, title, defaultText, cancelled);
 }
 
-// The application's title, shown on message boxes that name no title.
+// The application's title, shown on message boxes that name no title: the one set here, else
+// the application name when the program set one, else "ZDLVcpte".
 QString AppTitle();
+void SetAppTitle(const QString &title);  // empty text goes back to the default
 
 // Ends the program at once. Tests replace the action to observe it (the replacement must not
 // return to the caller's next statement silently: it normally throws).
