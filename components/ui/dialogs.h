@@ -6,6 +6,7 @@
 
 namespace ui {
 
+// clang-format off
 // Buttons and icon, added together as in VB.
 enum MsgBoxStyle : int {
   vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
@@ -15,6 +16,7 @@ enum MsgBoxStyle : int {
 
 // Answers.
 enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+// clang-format on
 
 class Dialogs {
 public:
