@@ -1,0 +1,15 @@
+#pragma once
+// The commands of zdlv-bench. Each takes the arguments after its name and returns the exit code.
+#include <QStringList>
+
+namespace bench {
+
+struct Command {
+  const char *name;
+  const char *usage;
+  int (*run)(const QStringList &args);
+};
+
+int Lista(const QStringList &args);
+
+}  // namespace bench

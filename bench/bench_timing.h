@@ -1,0 +1,46 @@
+#pragma once
+// Small helpers shared by the bench commands.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+namespace bench {
+
+// Milliseconds taken by f().
+template <typename F>
+double TimeMs(F &&f) {
+  QElapsedTimer t;
+  t.start();
+  f();
+  return t.nsecsElapsed() / 1e6;
+}
+
+// Value of "--name N" in args, or the fallback; -1 when the value is not a positive number.
+inline long long IntOption(const QStringList &args, const QString &name, long long fallback) {
+  const qsizetype at = args.indexOf(name);
+  if (at < 0) return fallback;
+  bool ok = false;
+  const long long v = args.value(at + 1).toLongLong(&ok);
+  return ok && v > 0 ? v : -1;
+}
+
+// Resident memory of the process in MiB, from the kernel's status file; 0 where unknown.
+inline double ResidentMiB() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray &line : f.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return 0;
+}
+
+// One line of a timing table: what, ours, the baseline and the ratio (baseline <= 0: none).
+inline void PrintRow(const char *what, double ours, double base = -1) {
+  if (base > 0)
+    std::printf("  %-34s %10.1f ms %10.1f ms %8.2fx\n", what, ours, base, ours / base);
+  else
+    std::printf("  %-34s %10.1f ms\n", what, ours);
+}
+
+}  // namespace bench
