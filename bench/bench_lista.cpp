@@ -207,8 +207,7 @@ int Lista(const QStringList &args) {
     model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
     Paint(&view);
   });
-  const double plainTick = TimeMs([&] { plain[row].checked = !plain[row].checked; });
-  PrintRow("marca de una fila", tick, plainTick > 0 ? plainTick : -1);
+  PrintRow("marca de una fila", tick);  // nothing comparable: a vector flips a flag
   const double tickAll = TimeMs([&] {
     model->setAllChecked(true);
     Paint(&view);
