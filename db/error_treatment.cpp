@@ -1,0 +1,36 @@
+// TratamientoErrores: the connection class's error dialog, with one log line per dialog.
+#include <QDir>
+
+#include "db_dll.h"
+#include "dialogs.h"
+#include "error_text.h"
+#include "program_dir.h"
+#include "variant_util.h"
+
+namespace db {
+
+void DB_Dll::setArchivoErrores(QVariant vNewValue) {
+  if (runtime::IsNull(vNewValue))
+    throw runtime::RuntimeError(runtime::err::TypeMismatch, QStringLiteral("Type mismatch"));
+  gLogErr = runtime::TextOf(vNewValue);
+}
+
+qint16 DB_Dll::TratamientoErrores(const runtime::RuntimeError &CodErr, const QVariant &Botones, const QVariant &Rutina) {
+  QString logPath = gLogErr;
+  if (gLogErr.isEmpty()) {
+    QString dir = runtime::ProgramDir();
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    logPath = dir + QStringLiteral("QVERR.LOG");
+  }
+  const QString message = ErrorDialogMessage(CodErr.number, CodErr.description);
+  const QString routinePart = RoutinePart(Rutina);
+  const QString title = CodErr.source + routinePart + QStringLiteral(" Aviso al operador!!! - 5 ");
+  const int buttons = runtime::IsEmpty(Botones) ? ui::vbAbortRetryIgnore + ui::vbCritical : Botones.toInt();
+  if (CodErr.number == 0) return 0;
+
+  const int answer = ui::MsgBox(message, buttons, title);
+  AppendLogLine(logPath, ErrorLogLine(QDateTime::currentDateTime(), routinePart, message, answer));
+  return static_cast<qint16>(answer);
+}
+
+}  // namespace db

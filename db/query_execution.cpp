@@ -1,0 +1,179 @@
+// Running statements: AbrirRecordset, EjecutaConsultaSQL, CierraRecordset and the recovery of a
+// lost connection.
+#include <QCoreApplication>
+
+#include "connection.h"
+#include "db_dll.h"
+#include "dialogs.h"
+#include "recordset.h"
+#include "sql_synonyms.h"
+#include "step_runner.h"
+
+namespace db {
+namespace {
+
+using runtime::RuntimeError;
+namespace err = runtime::err;
+constexpr auto CI = Qt::CaseInsensitive;
+constexpr long kNetworkError = 11;
+constexpr long kTruncation = 8152;
+constexpr int kMaxReconnects = 3;
+
+// A handler answer that leaves the routine.
+constexpr int kLeave = 0;
+
+bool mentionsTrans(const QString &sql) { return sql.contains(QLatin1String("TRANS"), CI); }
+
+int asStepAnswer(int answer) {
+  return answer == runtime::AnswerRetry || answer == runtime::AnswerNext ? answer : kLeave;
+}
+
+}  // namespace
+
+QString LostConnectionMessage() {
+  const QString crlf = QStringLiteral("\r\n");
+  const DB_Dll &shared = SharedConnection();
+  return crlf + crlf + crlf + QStringLiteral("Se perdio la conexion con la base de datos ") + shared.gDBName + crlf +
+         QStringLiteral(" Servidor ") + shared.gServidor + crlf + crlf +
+         QStringLiteral("Elija SI para reintentar conectarse") + crlf + QStringLiteral("Elija NO para cerrar la aplicacion") +
+         crlf + crlf + crlf;
+}
+
+bool DB_Dll::isOracleConnection() const {
+  return cnn_ && cnn_->ConnectionString().contains(QLatin1String("ORACLE"), CI);
+}
+
+void DB_Dll::askToKeepTrying() const {
+  const int answer = ui::MsgBox(LostConnectionMessage(), ui::vbYesNo + ui::vbCritical, QStringLiteral("AVISO AL OPERADOR"));
+  if (answer != ui::vbYes) ui::EndProgram();
+}
+
+DB_Dll::Recovery DB_Dll::RecuperarConexion(int &reintentos) {
+  ReintentaConectar();
+  if (gOpenFlag) return ++reintentos < kMaxReconnects ? Recovery::Retry : Recovery::GiveUp;
+  for (;;) {
+    ReintentaConectar();
+    if (gOpenFlag) return Recovery::Retry;
+    if (++reintentos < kMaxReconnects) continue;
+    askToKeepTrying();
+  }
+}
+
+DB_Dll::Recovery DB_Dll::RecuperarConexionBusqueda(int &reintentos) {
+  ReintentaConectar();
+  if (gOpenFlag) return ++reintentos < kMaxReconnects ? Recovery::Retry : Recovery::GiveUp;
+  for (;;) {
+    if (gCnn()->State() == 0) {
+      ReintentaConectar();
+      if (gOpenFlag) return ++reintentos < kMaxReconnects ? Recovery::Retry : Recovery::GiveUp;
+    }
+    if (gCnn()->State() != 0) return Recovery::GiveUp;
+    askToKeepTrying();
+  }
+}
+
+void DB_Dll::CierraRecordset(const RecordsetPtr &LrcsTemp) {
+  const auto close = [&] {
+    if (!LrcsTemp) throw RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
+    if (LrcsTemp->State() != 0) LrcsTemp->Close();
+  };
+  runtime::RunSteps({close}, [&](const RuntimeError &e) -> int {
+    if (e.number == err::OperationNotAllowed) {
+      try {
+        LrcsTemp->CancelUpdate();
+      } catch (const RuntimeError &) {
+      }
+      try {
+        if (LrcsTemp->State() != 0) LrcsTemp->Close();
+      } catch (const RuntimeError &) {
+      }
+      return kLeave;
+    }
+    return asStepAnswer(TratamientoErrores(e, QVariant(), QStringLiteral("CierraRecordset")));
+  });
+}
+
+void DB_Dll::AbrirRecordset(QString &SentenciaSQL, RecordsetPtr &Lrcs, const ConnectionPtr &Conexionactiva,
+                            long CursorType, long LockType, long Options, bool ConvOracle) {
+  if (!Lrcs) Lrcs = std::make_shared<ado::Recordset>();
+  int reintentos = 0;
+  QString texto;
+  const std::vector<runtime::Step> steps = {
+      [&] { CierraRecordset(Lrcs); },
+      [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
+      [&] {
+        const int at = gCnn()->ConnectionString().indexOf(QLatin1String("ORACLE"), 0, CI);
+        texto = ConvOracle && at > 0 ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+      },
+      [&] { Lrcs->Open(texto, Conexionactiva ? Conexionactiva : gCnn(), CursorType, LockType, Options); },
+  };
+  runtime::RunSteps(steps, [&](const RuntimeError &e) -> int {
+    if ((e.number == err::Unspecified || e.number == err::InvalidConnection) && gCnn()->Errors().Count() > 0 &&
+        RecuperarConexion(reintentos) == Recovery::Retry)
+      return runtime::AnswerRetry;
+    return asStepAnswer(TratamientoErrores(e, QVariant(), QStringLiteral("AbrirRecordset")));
+  });
+}
+
+QString DB_Dll::PrepararSentencia(const QString &sentencia) const {
+  const bool createAndDrop =
+      sentencia.contains(QLatin1String("CREATE"), CI) && sentencia.contains(QLatin1String("DROP"), CI);
+  const bool hasDelete = sentencia.contains(QLatin1String("DELETE"), CI);
+  const bool hasAdmin = sentencia.contains(QLatin1String("@ADMIN_"), CI);
+  if (!createAndDrop || hasAdmin) return RemoveAdminPrefix(sentencia);
+  if (!hasDelete) return SS_TSinonimos(sentencia);
+  return sentencia;
+}
+
+void DB_Dll::ejecutar(QString &SentenciaSQL, long *RecordsAffected, RecordsetPtr *Lrcs, bool conRecuperacion) {
+  int reintentos = 0;
+  long sinContador = 0;
+  long &contador = RecordsAffected ? *RecordsAffected : sinContador;
+  const std::vector<runtime::Step> steps = {
+      [&] { SentenciaSQL = PrepararSentencia(SentenciaSQL); },
+      [&] {
+        if (isOracleConnection()) {
+          EjecutaScriptSQL(SentenciaSQL, contador);
+          return;
+        }
+        RecordsetPtr result = gCnn()->Execute(SentenciaSQL, &contador, -1);
+        if (Lrcs) *Lrcs = std::move(result);
+      },
+      [&] {
+        ado::Errors &errors = SharedConnection().gCnn()->Errors();
+        if (errors.Count() >= 1 && errors.Count() <= 2 && !mentionsTrans(SentenciaSQL) &&
+            errors.Item(0).nativeError == kTruncation)
+          errors.Clear();
+      },
+  };
+  runtime::RunSteps(steps, [&](const RuntimeError &e) -> int {
+    if (!conRecuperacion) {
+      const bool quiet = e.number == err::Unspecified || e.number == err::IntegrityViolation ||
+                         e.number == err::OperationCancelled || e.number == err::CommandFailed;
+      if (!quiet && !mentionsTrans(SentenciaSQL))
+        ui::MsgBox(e.description, ui::vbCritical, QStringLiteral("Aviso al operador!!!"));
+      return kLeave;
+    }
+    ado::Errors &errors = SharedConnection().gCnn()->Errors();
+    if (errors.Count() < 1 || mentionsTrans(SentenciaSQL)) return kLeave;
+    switch (errors.Item(0).nativeError) {
+    case kNetworkError:
+      return RecuperarConexion(reintentos) == Recovery::Retry ? runtime::AnswerRetry : kLeave;
+    case kTruncation:
+      errors.Clear();
+      return kLeave;
+    default:
+      return kLeave;
+    }
+  });
+}
+
+void DB_Dll::EjecutaConsultaSQL(QString &SentenciaSQL, long *RecordsAffected, RecordsetPtr *Lrcs) {
+  ejecutar(SentenciaSQL, RecordsAffected, Lrcs, true);
+}
+
+void DB_Dll::EjecutaConsultaRSQL(QString &SentenciaSQL, long *RecordsAffected, RecordsetPtr *Lrcs) {
+  ejecutar(SentenciaSQL, RecordsAffected, Lrcs, false);
+}
+
+}  // namespace db
