@@ -1,4 +1,4 @@
-#include "test_database.h"
+#include "ado_test_support.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -50,4 +50,14 @@ QString QueryRaw(const QString &name, const char *sql) {
   sqlite3_finalize(stmt);
   sqlite3_close(db);
   return out;
+}
+
+runtime::RuntimeError RaisedBy(const std::function<void()> &statement) {
+  try {
+    statement();
+  } catch (const runtime::RuntimeError &e) {
+    return e;
+  }
+  ADD_FAILURE() << "no error raised";
+  return {};
 }

@@ -9,34 +9,20 @@
 #include <QFile>
 #include <functional>
 
+#include "ado_test_support.h"
 #include "qt_gtest.h"
 #include "runtime_error.h"
 #include "temp_program_dir.h"
-#include "test_database.h"
 #include "variant_util.h"
 
 namespace {
 
 using namespace ado;
 
-const char *const kCompany = R"(
-CREATE TABLE Vendedores (Id integer PRIMARY KEY, Nombre varchar(30) NOT NULL COLLATE NOCASE, Codigo char(4) UNIQUE);
-CREATE TABLE Documentos (Numero int PRIMARY KEY, Vendedor int REFERENCES Vendedores(Id),
-                         Importe money CHECK (Importe >= 0), Fecha datetime, Entregado bit NOT NULL DEFAULT 0,
-                         Obs text);
-INSERT INTO Vendedores VALUES (1, 'Ana', '   1'), (2, 'Luis', '   2');
-INSERT INTO Documentos VALUES (10, 1, 100.5, '2024-02-01 00:00:00', 0, NULL),
-                              (11, 2, 20, '2024-02-03 10:15:00', 1, 'x');
-CREATE VIEW V_Documentos AS
-  SELECT d.Numero, d.Importe, v.Nombre FROM Documentos d JOIN Vendedores v ON v.Id = d.Vendedor;
-CREATE TRIGGER V_Documentos_upd INSTEAD OF UPDATE ON V_Documentos
-  BEGIN UPDATE Documentos SET Importe = NEW.Importe WHERE Numero = OLD.Numero; END;
-)";
-
 class EmbeddedProviderTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    CreateDatabase("empresa", kCompany);
+    CreateDatabase("empresa", kCompanySchema);
     provider_->open(ConnectionString("PROVIDER=SQLOLEDB;Server=SQLITE;Database =empresa;UId=ADMIN;Pwd=x;"),
                     {}, {}, 15);
   }

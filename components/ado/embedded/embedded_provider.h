@@ -7,7 +7,11 @@
 namespace ado {
 
 // The provider for "Server=SQLITE" connection strings: the database is a SQLite file that the
-// program's T-SQL runs on after adaptation. It never creates the file.
+// program's T-SQL runs on after adaptation. It never creates the file. User and password are
+// accepted as given: access to a local file is the file system's business. Text comparisons
+// follow each column's collation; SQL Server compares without regard to case by default, so
+// schemas made for this engine declare their text columns COLLATE NOCASE (LIKE already ignores
+// case).
 std::unique_ptr<Provider> MakeEmbeddedProvider();
 
 // The file of a database name: ".db" added when the name has no extension, a relative name

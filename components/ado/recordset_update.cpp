@@ -1,0 +1,238 @@
+#include "recordset_update.h"
+
+#include <QSet>
+
+#include "sql_tokens.h"
+#include "variant_util.h"
+
+namespace ado::detail {
+namespace {
+
+using sql::Token;
+using sql::TokenKind;
+
+bool isName(const Token &t) {
+  return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
+}
+
+// Words after a table name that are not its alias.
+bool isClauseWord(const Token &t) {
+  static const QSet<QString> words = {"where",     "order", "group", "having", "union", "except",
+                                      "intersect", "join",  "inner", "left",   "right", "full",
+                                      "cross",     "outer", "with",  "on",     "for",   "option"};
+  return t.kind == TokenKind::Word && words.contains(t.text.toLower());
+}
+
+QString bracketed(const QString &name) {
+  return u'[' + QString(name).replace(u']', QLatin1String("]]")) + u']';
+}
+
+// One item of the select list: the column it reads (empty for an expression) and the name it
+// is given; a star stands for every column under its own name.
+struct SelectItem {
+  bool star = false;
+  QString source;
+  QString output;
+};
+
+class SelectReader {
+public:
+  explicit SelectReader(QList<Token> tokens) : t_(std::move(tokens)) {
+    for (qsizetype i = 0; i < t_.size(); ++i)
+      if (t_[i].significant()) s_.append(i);
+  }
+
+  std::optional<UpdateTarget> read(const QStringList &fieldNames) {
+    qsizetype p = 0;
+    if (!word(p, u"select")) return std::nullopt;
+    ++p;
+    if (word(p, u"all")) ++p;
+    if (word(p, u"distinct")) return std::nullopt;
+    if (word(p, u"top")) {
+      p = symbol(p + 1, u"(") ? after(p + 1) : p + 2;
+      if (word(p, u"percent")) ++p;
+      if (word(p, u"with") && word(p + 1, u"ties")) p += 2;
+    }
+    QList<SelectItem> items;
+    for (;;) {
+      const qsizetype start = p;
+      while (p < s_.size() && !symbol(p, u",") && !word(p, u"from")) p = symbol(p, u"(") ? after(p) : p + 1;
+      if (p >= s_.size() || p == start) return std::nullopt;
+      items.append(item(start, p));
+      if (word(p++, u"from")) break;
+    }
+
+    UpdateTarget target;
+    if (p >= s_.size() || !isName(at(p))) return std::nullopt;
+    const qsizetype first = p;
+    while (symbol(p + 1, u".") && p + 2 < s_.size() && isName(at(p + 2))) p += 2;
+    target.table = rawText(first, p);
+    target.tableName = sql::NameOf(at(p));
+    ++p;
+    QString alias;
+    if (word(p, u"as")) ++p;
+    if (p < s_.size() && isName(at(p)) && !isClauseWord(at(p))) alias = sql::NameOf(at(p++));
+    if (word(p, u"with") && symbol(p + 1, u"("))
+      p = after(p + 1);
+    else if (symbol(p, u"("))
+      p = after(p);
+
+    if (word(p, u"where")) {
+      const qsizetype start = ++p;
+      while (p < s_.size() && !endsCondition(p)) p = symbol(p, u"(") ? after(p) : p + 1;
+      if (p == start) return std::nullopt;
+      target.where = whereText(start, p - 1, alias, target.table);
+    }
+    if (p < s_.size() && !word(p, u"order") && !symbol(p, u";")) return std::nullopt;
+
+    for (const QString &field : fieldNames) target.sourceColumns.append(sourceOf(field, items));
+    return target;
+  }
+
+private:
+  QList<Token> t_;
+  QList<qsizetype> s_;  // indices of the significant tokens
+
+  const Token &at(qsizetype p) const { return t_[s_[p]]; }
+  bool word(qsizetype p, QStringView w) const { return p < s_.size() && at(p).isWord(w); }
+  bool symbol(qsizetype p, QStringView s) const { return p < s_.size() && at(p).isSymbol(s); }
+  bool endsCondition(qsizetype p) const {
+    static const QSet<QString> words = {"order",  "group",     "having", "union",
+                                        "except", "intersect", "for",    "option"};
+    return symbol(p, u";") || (at(p).kind == TokenKind::Word && words.contains(at(p).text.toLower()));
+  }
+
+  // The position after the ")" closing the "(" at p.
+  qsizetype after(qsizetype p) const {
+    int depth = 0;
+    for (; p < s_.size(); ++p) {
+      if (symbol(p, u"(")) ++depth;
+      if (symbol(p, u")") && --depth == 0) return p + 1;
+    }
+    return p;
+  }
+
+  QString rawText(qsizetype first, qsizetype last) const {
+    QString text;
+    for (qsizetype i = s_[first]; i <= s_[last]; ++i) text += t_[i].text;
+    return text;
+  }
+
+  // The condition with "alias." turned into "table.".
+  QString whereText(qsizetype first, qsizetype last, const QString &alias, const QString &table) const {
+    QString text;
+    for (qsizetype p = first; p <= last; ++p) {
+      const bool qualifier = !alias.isEmpty() && isName(at(p)) && symbol(p + 1, u".") &&
+                             sql::NameOf(at(p)).compare(alias, Qt::CaseInsensitive) == 0;
+      text += qualifier ? table : at(p).text;
+      if (p < last)
+        for (qsizetype i = s_[p] + 1; i < s_[p + 1]; ++i) text += t_[i].text;
+    }
+    return text;
+  }
+
+  SelectItem item(qsizetype first, qsizetype end) const {
+    const qsizetype count = end - first;
+    if (symbol(first, u"*") && count == 1) return {true, {}, {}};
+    if (count == 3 && isName(at(first)) && symbol(first + 1, u".") && symbol(first + 2, u"*"))
+      return {true, {}, {}};
+    // alias = expression
+    if (count >= 3 && isName(at(first)) && symbol(first + 1, u"="))
+      return {false, {}, sql::NameOf(at(first))};
+    QString alias;
+    qsizetype last = end - 1;
+    const Token &candidate = at(last);
+    if (count >= 2 &&
+        (candidate.kind == TokenKind::QuotedName || candidate.kind == TokenKind::String ||
+         (candidate.kind == TokenKind::Word && !candidate.isWord(u"end") && !candidate.isWord(u"null")))) {
+      const Token &before = at(last - 1);
+      const bool as = before.isWord(u"as");
+      const bool bare = !as && (isName(before) || before.isSymbol(u")") || before.kind == TokenKind::String ||
+                                before.kind == TokenKind::Number);
+      if (as || bare) {
+        alias = candidate.kind == TokenKind::String ? sql::StringValue(candidate) : sql::NameOf(candidate);
+        last -= as ? 2 : 1;
+      }
+    }
+    qsizetype p = first;
+    while (symbol(p + 1, u".") && p + 2 <= last && isName(at(p + 2))) p += 2;
+    const bool column = p == last && isName(at(p)) && !word(p, u"null") && !word(p, u"case");
+    const QString source = column ? sql::NameOf(at(p)) : QString();
+    return {false, source, alias.isEmpty() ? source : alias};
+  }
+
+  static QString sourceOf(const QString &field, const QList<SelectItem> &items) {
+    bool star = false;
+    for (const SelectItem &i : items) {
+      if (!i.star && i.output.compare(field, Qt::CaseInsensitive) == 0) return i.source;
+      star = star || i.star;
+    }
+    return star ? field : QString();
+  }
+};
+
+// "[col] = ?" with the value, or "[col] IS NULL".
+QString condition(const QString &column, const QVariant &value, QVariantList &params) {
+  if (runtime::IsNull(value) || runtime::IsEmpty(value))
+    return bracketed(column) + QStringLiteral(" IS NULL");
+  params.append(value);
+  return bracketed(column) + QStringLiteral(" = ?");
+}
+
+}  // namespace
+
+std::optional<UpdateTarget> AnalyzeSelect(const QString &sql, const QStringList &fieldNames) {
+  auto tokens = sql::Tokenize(sql);
+  if (!tokens) return std::nullopt;
+  return SelectReader(std::move(*tokens)).read(fieldNames);
+}
+
+WriteStatement BuildInsert(const UpdateTarget &target, const QList<FieldWrite> &fields) {
+  WriteStatement st;
+  QStringList columns, markers;
+  for (qsizetype i = 0; i < fields.size(); ++i) {
+    if (!fields[i].changed) continue;
+    columns.append(bracketed(target.sourceColumns[i]));
+    markers.append(QStringLiteral("?"));
+    st.params.append(fields[i].value);
+  }
+  st.sql = columns.isEmpty()
+               ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target.table)
+               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(target.table, columns.join(QLatin1String(", ")), markers.join(QLatin1String(", ")));
+  return st;
+}
+
+WriteStatement BuildUpdate(const UpdateTarget &target, const QList<FieldWrite> &fields) {
+  WriteStatement st;
+  QStringList sets;
+  for (qsizetype i = 0; i < fields.size(); ++i) {
+    if (!fields[i].changed) continue;
+    sets.append(bracketed(target.sourceColumns[i]) + QStringLiteral(" = ?"));
+    st.params.append(fields[i].value);
+  }
+
+  QList<qsizetype> keyFields;
+  for (const QString &key : target.key) {
+    for (qsizetype i = 0; i < target.sourceColumns.size(); ++i)
+      if (target.sourceColumns[i].compare(key, Qt::CaseInsensitive) == 0) {
+        keyFields.append(i);
+        break;
+      }
+  }
+  QStringList conditions;
+  if (!target.key.isEmpty() && keyFields.size() == target.key.size()) {
+    for (qsizetype i : keyFields)
+      conditions.append(condition(target.sourceColumns[i], fields[i].original, st.params));
+  } else {
+    if (!target.where.isEmpty()) conditions.append(u'(' + target.where + u')');
+    for (qsizetype i = 0; i < fields.size(); ++i)
+      if (!target.sourceColumns[i].isEmpty() && fields[i].comparable)
+        conditions.append(condition(target.sourceColumns[i], fields[i].original, st.params));
+  }
+  st.sql = QStringLiteral("UPDATE %1 SET %2").arg(target.table, sets.join(QLatin1String(", ")));
+  if (!conditions.isEmpty()) st.sql += QStringLiteral(" WHERE ") + conditions.join(QLatin1String(" AND "));
+  return st;
+}
+
+}  // namespace ado::detail
