@@ -71,7 +71,8 @@ OdbcTarget BuildOdbcTarget(const ConnectionString &cs, const QString &user, cons
     target.source = QStringLiteral("OraOLEDB");
     target.database = cs.value({QStringLiteral("Data Source"), QStringLiteral("Server")});
     parts.append(QStringLiteral("DRIVER=") + Braced(target.driver));
-    Add(parts, "DBQ", target.database);
+    // The SQLite driver (used to exercise this path without an Oracle server) names the file "Database".
+    Add(parts, IsSqliteDriver(target.driver) ? "Database" : "DBQ", target.database);
   } else {
     target.driver = settings.sqlServerDriver.trimmed();
     target.driverKey = QLatin1String(kSqlServerDriverKey);
