@@ -168,3 +168,15 @@ TEST_F(DbTest, TratamientoErroresLogsEveryAnsweredDialog) {
   EXPECT_TRUE(QFile::exists(other));
   EXPECT_THROW(cn.setArchivoErrores(runtime::Null()), runtime::RuntimeError);
 }
+
+TEST_F(DbTest, UnreachableServerEndsInTheConnectionMessage) {
+  DB_Dll cn;
+  cn.gServidor = QStringLiteral("127.0.0.1,1");  // nothing listens there
+  cn.gDBName = QStringLiteral("EMPRESA");
+  cn.gUsuario = QStringLiteral("sa");
+  cn.gUserPassWord = QStringLiteral("secreto");
+  dialogs.expect(QStringLiteral("Codigo Nativo: 11"), ui::vbNo).title(QStringLiteral(" Error de Conexion a Base de Datos"));
+  cn.OpenServerADODB(false, 3, QString(), true, true);
+  EXPECT_FALSE(cn.gOpenFlag);
+  EXPECT_FALSE(dialogs.shown().at(0).text.contains(QStringLiteral("secreto")));
+}

@@ -1,0 +1,50 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "frm_acceso.h"
+#include "qt_gtest.h"
+
+namespace {
+// Runs `operate` on the login form once it is shown modally.
+void whenShown(const std::function<void(frmAcceso &)> &operate) {
+  QTimer::singleShot(0, [operate] {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *form = qobject_cast<frmAcceso *>(w); form && form->isVisible()) return operate(*form);
+    ADD_FAILURE() << "login form not shown";
+  });
+}
+}  // namespace
+
+TEST(FrmAcceso, ExchangesTheFieldsWithTheConnectionClass) {
+  RegisterLoginForm();
+  db::LoginFields fields;
+  fields.TxtServidor = QStringLiteral("SRV");
+  fields.TxtDbName = QStringLiteral("EMPRESA");
+  fields.TxtUserId = QStringLiteral("ana");
+  whenShown([](frmAcceso &form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Control de Acceso"));
+    EXPECT_EQ(form.TxtServidor->text(), QStringLiteral("SRV"));
+    EXPECT_EQ(form.CboPlataformaDB->itemText(1), QStringLiteral("ORACLE"));
+    EXPECT_EQ(form.TxtUserPassword->echoMode(), QLineEdit::Password);
+    form.TxtUserPassword->setText(QStringLiteral("clave"));
+    form.CboPlataformaDB->setCurrentIndex(1);
+    form.bcAceptar->click();
+  });
+  db::ShowLoginPrompt(fields);
+  EXPECT_TRUE(fields.Aceptar);
+  EXPECT_EQ(fields.TxtUserPassword, QStringLiteral("clave"));
+  EXPECT_EQ(fields.TxtDbName, QStringLiteral("EMPRESA"));
+  EXPECT_EQ(fields.CboPlataformaDB, 1);
+
+  whenShown([](frmAcceso &form) { form.bcCancelar->click(); });
+  db::ShowLoginPrompt(fields);
+  EXPECT_FALSE(fields.Aceptar);
+  EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
+              std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                           [](QWidget *w) { return w->isVisible(); }));
+  db::SetLoginPrompt(nullptr);
+}
