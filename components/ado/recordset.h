@@ -3,7 +3,6 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
-#include <optional>
 
 #include "ado_constants.h"
 #include "field.h"
