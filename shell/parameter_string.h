@@ -13,13 +13,13 @@ std::optional<QString> ParameterValue(const QString &parametros, const QString &
 
 // The keys of the parameter string, each with its value when absent.
 struct ConnectionParameters {
-  QString parametroAdicional;  // "@ParametroAdicional"
-  QString menu;                // "@Menu"
-  QString server;              // "@Server", as written (not normalised)
-  QString dbName;              // "@DbName"
-  QString usuario;             // "@Usuario"
-  QString password;            // "@Password"
-  QString usuarioLogeado;      // "@UsuarioLogeado"
+  QString parametroAdicional;          // "@ParametroAdicional"
+  QString menu;                        // "@Menu"
+  QString server;                      // "@Server", as written (not normalised)
+  QString dbName;                      // "@DbName"
+  QString usuario;                     // "@Usuario"
+  QString password;                    // "@Password"
+  QString usuarioLogeado;              // "@UsuarioLogeado"
   QString caja = QStringLiteral("1");  // "@Caja"
 };
 ConnectionParameters ReadParameterString(const QString &parametros);

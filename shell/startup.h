@@ -34,7 +34,8 @@ void ResetGlobals();
 // IniciarAplicacion(false, "", cadena, 3) is the main window's call: no INI, the process command
 // line, no prepared connection string, client-side cursors. Ends the program (ui::EndProgram)
 // when no connection results.
-void IniciarAplicacion(bool usarIni, const QString &parametros, QString &cadenaConexion, long ubicacionCursor);
+void IniciarAplicacion(bool usarIni, const QString &parametros, QString &cadenaConexion,
+                       long ubicacionCursor);
 
 // "tcp/HOST:1433" -> "HOST"; "HOST:1433" -> "HOST"; "HOST\INST" unchanged.
 QString NormalizarServidor(const QString &servidor);
