@@ -121,6 +121,10 @@ private:
   void askToKeepTrying() const;
   QString PrepararSentencia(const QString &sentencia) const;
   void ejecutar(QString &SentenciaSQL, long *RecordsAffected, RecordsetPtr *Lrcs, bool conRecuperacion);
+  bool schemaHasName(int schema, const QVariantList &restrictions, const QString &column, const QString &wanted);
+  // The opening and answer shared by ExisteEnTablaST and ExisteEnTabla.
+  bool existeEnTabla(const QString &sql, const ConnectionPtr &cnn, RecordsetPtr *Lrcs, bool SoloLectura,
+                     bool traducirPropio);
   // The error handling shared by the existence tests and DatosTabla; `reintentos` lives for one call.
   int lookupErrorAnswer(const runtime::RuntimeError &e, int &reintentos, bool variante);
 

@@ -114,15 +114,11 @@ int DB_Dll::lookupErrorAnswer(const RuntimeError &e, int &reintentos, bool varia
   return answer == ui::vbRetry || answer == ui::vbIgnore ? answer : kLeave;
 }
 
-bool DB_Dll::ExisteEnTablaST(const QString &Tabla, const QString &ValorBuscado, const QString &Campo,
-                             RecordsetPtr *Lrcs, const QVariant &Tipodato, const QString &Condicion, bool SoloLectura) {
+bool DB_Dll::existeEnTabla(const QString &sql, const ConnectionPtr &cnn, RecordsetPtr *Lrcs, bool SoloLectura,
+                          bool traducirPropio) {
   bool found = false;
   int reintentos = 0;
-  QString sql;
-  RecordsetPtr own;
-  const ConnectionPtr cnn = SharedConnection().gCnn();
-  std::vector<runtime::Step> steps = {
-      [&] { sql = ExisteEnTablaSTStatement(Tabla, ValorBuscado, Campo, Tipodato, Condicion); }};
+  std::vector<runtime::Step> steps;
   if (Lrcs && *Lrcs) {
     RecordsetPtr &rs = *Lrcs;
     steps.push_back([&] {
@@ -136,48 +132,25 @@ bool DB_Dll::ExisteEnTablaST(const QString &Tabla, const QString &ValorBuscado, 
     });
     steps.push_back([&] { found = !rs->Bof(); });
   } else {
-    steps.push_back([&] {
-      own = std::make_shared<ado::Recordset>();
-      own->Open(sql, cnn, 0, 1, -1);
-    });
-    steps.push_back([&] { found = !own->Bof(); });
-    steps.push_back([&] { own->Close(); });
+    auto own = std::make_shared<ado::Recordset>();
+    steps.push_back([&, own] { own->Open(traducirPropio ? ORACLE_Dicc(sql) : sql, cnn, 0, 1, -1); });
+    steps.push_back([&, own] { found = !own->Bof(); });
+    steps.push_back([own] { own->Close(); });
   }
   runtime::RunSteps(steps, [&](const RuntimeError &e) { return lookupErrorAnswer(e, reintentos, true); });
   return found;
 }
 
+bool DB_Dll::ExisteEnTablaST(const QString &Tabla, const QString &ValorBuscado, const QString &Campo,
+                             RecordsetPtr *Lrcs, const QVariant &Tipodato, const QString &Condicion, bool SoloLectura) {
+  return existeEnTabla(ExisteEnTablaSTStatement(Tabla, ValorBuscado, Campo, Tipodato, Condicion),
+                       SharedConnection().gCnn(), Lrcs, SoloLectura, false);
+}
+
 bool DB_Dll::ExisteEnTabla(const QString &Tabla, const QString &ValorBuscado, const QString &Campo, RecordsetPtr *Lrcs,
                            const QVariant &Tipodato, const QString &Condicion, bool SoloLectura) {
-  bool found = false;
-  int reintentos = 0;
-  QString sql;
-  RecordsetPtr own;
-  std::vector<runtime::Step> steps = {[&] {
-    sql = SS_TSinonimos(ExisteEnTablaStatement(Tabla, ValorBuscado, Campo, Tipodato, Condicion));
-  }};
-  if (Lrcs && *Lrcs) {
-    RecordsetPtr &rs = *Lrcs;
-    steps.push_back([&] {
-      if (rs->State() != 0) rs->Close();
-    });
-    steps.push_back([&] {
-      if (SoloLectura)
-        rs->Open(sql, gCnn(), 0, 1);
-      else
-        rs->Open(sql, gCnn(), rs->CursorType(), rs->LockType());
-    });
-    steps.push_back([&] { found = !rs->Bof(); });
-  } else {
-    steps.push_back([&] {
-      own = std::make_shared<ado::Recordset>();
-      own->Open(ORACLE_Dicc(sql), gCnn(), 0, 1, -1);
-    });
-    steps.push_back([&] { found = !own->Bof(); });
-    steps.push_back([&] { own->Close(); });
-  }
-  runtime::RunSteps(steps, [&](const RuntimeError &e) { return lookupErrorAnswer(e, reintentos, true); });
-  return found;
+  return existeEnTabla(SS_TSinonimos(ExisteEnTablaStatement(Tabla, ValorBuscado, Campo, Tipodato, Condicion)), gCnn(),
+                       Lrcs, SoloLectura, true);
 }
 
 QVariant DB_Dll::DatosTabla(const QString &Tabla, const QString &ValorBuscado, const QString &CampoDevuelto,

@@ -56,17 +56,15 @@ void DB_Dll::EjecutaScriptSQL(QString &SentenciaSQL, long &RecordsAffected) {
   if (errors.Count() == 1 && errors.Item(0).number == kCompletedWithInfo) errors.Clear();
 }
 
-bool DB_Dll::ExisteTablaDB(const QString &Tabla) {
+// Whether a schema rowset holds a row whose `column`, trimmed, names `wanted` (case ignored).
+bool DB_Dll::schemaHasName(int schema, const QVariantList &restrictions, const QString &column, const QString &wanted) {
   bool result = false;
   RecordsetPtr rs;
   const std::vector<runtime::Step> steps = {
-      [&] { rs = gCnn()->OpenSchema(ado::adSchemaTables, {}); },
+      [&] { rs = gCnn()->OpenSchema(schema, restrictions); },
       [&] {
-        if (rs->Bof()) throw runtime::ExitRoutine{};
-      },
-      [&] {
-        for (; !rs->Eof(); rs->MoveNext())
-          if (sameName(rs->Fields().Item(QStringLiteral("TABLE_NAME")).Value(), Tabla)) {
+        for (; !rs->Bof() && !rs->Eof(); rs->MoveNext())
+          if (sameName(rs->Fields().Item(column).Value(), wanted)) {
             result = true;
             break;
           }
@@ -79,25 +77,14 @@ bool DB_Dll::ExisteTablaDB(const QString &Tabla) {
   return result;
 }
 
+bool DB_Dll::ExisteTablaDB(const QString &Tabla) {
+  return schemaHasName(ado::adSchemaTables, {}, QStringLiteral("TABLE_NAME"), Tabla);
+}
+
 bool DB_Dll::ExisteCampoDB(const QString &Tabla, const QString &Campo) {
   if (SharedConnection().gProveedor.contains(QLatin1String("ORACLE"), CI)) return true;
-  bool result = false;
-  RecordsetPtr rs;
-  const std::vector<runtime::Step> steps = {
-      [&] { rs = gCnn()->OpenSchema(ado::adSchemaColumns, {gDBName, QVariant(), Tabla, QVariant()}); },
-      [&] {
-        for (; !rs->Bof() && !rs->Eof(); rs->MoveNext())
-          if (sameName(rs->Fields().Item(QStringLiteral("COLUMN_NAME")).Value(), Campo)) {
-            result = true;
-            break;
-          }
-      },
-  };
-  runtime::RunSteps(steps, [&](const RuntimeError &e) {
-    result = false;
-    return asStepAnswer(SharedConnection().TratamientoErrores(e, QVariant(), QStringLiteral("VerificaCampos")));
-  });
-  return result;
+  return schemaHasName(ado::adSchemaColumns, {gDBName, QVariant(), Tabla, QVariant()}, QStringLiteral("COLUMN_NAME"),
+                       Campo);
 }
 
 void DB_Dll::AddField(const QString &Tabla, const QString &Campo, const QString &Tipo, bool PermiteNulos,

@@ -40,6 +40,16 @@ enum DataType : int {
   adLongVarWChar = 203, adVarBinary = 204, adLongVarBinary = 205
 };
 
+// Type classes both providers need.
+constexpr bool IsTextType(int adoType) {
+  return adoType == adChar || adoType == adWChar || adoType == adVarChar || adoType == adVarWChar ||
+         adoType == adLongVarChar || adoType == adLongVarWChar;
+}
+constexpr bool IsDateType(int adoType) { return adoType == adDate || adoType == adDBDate || adoType == adDBTimeStamp; }
+constexpr bool IsBinaryType(int adoType) {
+  return adoType == adBinary || adoType == adVarBinary || adoType == adLongVarBinary;
+}
+
 enum SchemaEnum : int { adSchemaColumns = 4, adSchemaTables = 20 };
 
 struct Column {

@@ -76,22 +76,6 @@ std::optional<Column> ColumnOfDeclaredType(const QString &declared) {
   return c;
 }
 
-bool IsTextType(int adoType) {
-  switch (adoType) {
-    case adChar:
-    case adWChar:
-    case adVarChar:
-    case adVarWChar:
-    case adLongVarChar:
-    case adLongVarWChar:
-      return true;
-    default:
-      return false;
-  }
-}
 
-bool IsDateType(int adoType) {
-  return adoType == adDate || adoType == adDBDate || adoType == adDBTimeStamp;
-}
 
 }  // namespace ado::embedded

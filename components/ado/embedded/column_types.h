@@ -11,7 +11,4 @@ namespace ado::embedded {
 // expression without a declared type, whose type then comes from its values. The name is left empty.
 std::optional<Column> ColumnOfDeclaredType(const QString &declared);
 
-bool IsTextType(int adoType);
-bool IsDateType(int adoType);
-
 }  // namespace ado::embedded

@@ -697,7 +697,7 @@ ResultSet OdbcProvider::openSchema(int schema, const QVariantList &restrictions)
       lastTable = table;
       const QVariant ordinal = row.size() > 16 && !runtime::IsNull(row[16]) ? row[16] : QVariant(position);
       const int adoType = odbc::AdoTypeFor(SQLSMALLINT(row[4].toInt()), runtime::TextOf(row[5]));
-      const bool sized = odbc::IsTextType(adoType) || odbc::IsBinaryType(adoType);
+      const bool sized = IsTextType(adoType) || IsBinaryType(adoType);
       const QVariant length =
           sized && !runtime::IsNull(row[6])
               ? QVariant(qlonglong(odbc::DefinedSizeFor(adoType, SQLULEN(row[6].toLongLong()))))

@@ -106,23 +106,7 @@ long DefinedSizeFor(int adoType, SQLULEN columnSize) {
   return long(columnSize);
 }
 
-bool IsTextType(int adoType) {
-  switch (adoType) {
-    case adChar:
-    case adWChar:
-    case adVarChar:
-    case adLongVarChar:
-    case adVarWChar:
-    case adLongVarWChar:
-      return true;
-    default:
-      return false;
-  }
-}
 
-bool IsBinaryType(int adoType) {
-  return adoType == adBinary || adoType == adVarBinary || adoType == adLongVarBinary;
-}
 
 bool IsNumericType(int adoType) {
   switch (adoType) {

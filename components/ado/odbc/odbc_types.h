@@ -14,8 +14,6 @@ int AdoTypeFor(SQLSMALLINT sqlType, const QString &typeName);
 // the storage size for fixed-size types.
 long DefinedSizeFor(int adoType, SQLULEN columnSize);
 
-bool IsTextType(int adoType);
-bool IsBinaryType(int adoType);
 bool IsNumericType(int adoType);
 
 }  // namespace ado::odbc
