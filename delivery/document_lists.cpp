@@ -1,0 +1,57 @@
+// The two document lists: their columns, the header-click sort and ticking every row.
+#include <QListWidget>
+#include <QTabWidget>
+#include <algorithm>
+
+#include "frm_cec.h"
+#include "list_view.h"
+#include "twips.h"
+
+namespace {
+struct ColumnDesign {
+  const char *caption;
+  int letters;  // width: that many "X" in the window's font
+  bool padded;  // holds a number padded to 12 characters: wide enough to show it whole
+};
+constexpr ColumnDesign kColumns[] = {
+    {"", 3, false},           {"TC  ", 8, false},     {"Nº Comprobante", 14, false},
+    {"Fecha", 10, false},     {"Cuenta", 10, false},  {"Razon Social", 18, false},
+    {"Importe", 10, true},    {"Cantidad", 10, true}, {"Domicilio", 15, false},
+    {"Localidad", 15, false}, {"Vendedor", 5, false}, {"Fecha Entrega", 18, false},
+};
+// The widest padded number the columns are sized for, and the cell's own margins.
+const QString kWidestPadded = QStringLiteral("  9999999.99");
+constexpr int kCellMargins = 12;
+}  // namespace
+
+void FrmCEC::Encolumnar(ui::ListView *lv) {
+  lv->Clear();
+  lv->ClearColumnHeaders();
+  const QFontMetrics metrics(font());
+  for (const ColumnDesign &c : kColumns) {
+    int pixels = metrics.horizontalAdvance(QString(c.letters, QLatin1Char('X')));
+    if (c.padded) pixels = std::max(pixels, metrics.horizontalAdvance(kWidestPadded) + kCellMargins);
+    lv->AddColumnHeader(QString::fromUtf8(c.caption), ui::PixelsToTwips(pixels, logicalDpiX()),
+                        c.padded ? ui::lvwColumnRight : ui::lvwColumnLeft);
+  }
+}
+
+void FrmCEC::ListView_ColumnClick(ui::ListView *lv, int column) {
+  // The order flips on every click, whichever column was sorted before.
+  const Qt::SortOrder order = lv->SortOrder() == ui::lvwAscending ? Qt::DescendingOrder : Qt::AscendingOrder;
+  lv->items()->setSorting(true, column, order);
+}
+
+void FrmCEC::CmdMarcar_Click() {
+  switch (SSTab1->currentIndex()) {
+    case TabPendientes:
+      ListView1->items()->setAllChecked(true);
+      break;
+    case TabEntregados:
+      ListView2->items()->setAllChecked(true);
+      break;
+    default:
+      LstCpte->selectAll();
+      break;
+  }
+}

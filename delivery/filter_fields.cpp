@@ -1,0 +1,183 @@
+// The filter fields' events, the register check box, the tabs and the window's keys. The window sees
+// every key before the control it is meant for (an application event filter limited to this window's
+// widgets); a key the window or a field swallows never reaches the control.
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "control_kinds.h"
+#include "dialogs.h"
+#include "form_services.h"
+#include "frm_cec.h"
+#include "list_view.h"
+#include "runtime_error.h"
+#include "vb_keys.h"
+
+namespace {
+const QColor kFocusColor(0, 255, 255);  // &HFFFF00 in VB's BGR order
+const QColor kFieldColor(255, 255, 255);
+
+void setBackColor(QLineEdit *box, const QColor &color) {
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Base, color);
+  box->setPalette(palette);
+}
+}  // namespace
+
+void FrmCEC::connectEvents() {
+  connect(chkcaja, &QCheckBox::clicked, this, [this] { chkcaja_Click(); });
+  connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(); });
+  connect(CmdGenerar, &QPushButton::clicked, this, [this] { CargarCPTE(); });
+  connect(CmdMarcar, &QPushButton::clicked, this, [this] { CmdMarcar_Click(); });
+  for (ui::ListView *lv : {ListView1, ListView2})
+    connect(lv, &ui::ListView::ColumnClick, this,
+            [this, lv](int column) { ListView_ColumnClick(lv, column); });
+}
+
+QLineEdit *FrmCEC::Campo(const QString &name) const {
+  const int index = maker::ControlIndexByFieldName(name, txtFields);
+  return index >= 0 && index < txtFields.size() ? txtFields[index] : nullptr;
+}
+
+bool FrmCEC::isOwnWidget(QObject *object) const {
+  auto *w = qobject_cast<QWidget *>(object);
+  return w && w->window() == this;
+}
+
+bool FrmCEC::eventFilter(QObject *watched, QEvent *event) {
+  if (redelivering_) return false;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      if (!isOwnWidget(watched)) return false;
+      return previewKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+      if (!isOwnWidget(watched)) return false;
+      return focusEvent(static_cast<QWidget *>(watched), event);
+    default:
+      return false;
+  }
+}
+
+bool FrmCEC::previewKey(QWidget *target, QKeyEvent *event) {
+  const int keyCode = ui::VbKeyCode(event->key(), event->modifiers());
+  const int shift = ui::VbShift(event->modifiers());
+  const int field = txtFields.indexOf(qobject_cast<QLineEdit *>(target));
+
+  Form_KeyDown(keyCode, shift);
+  if (field >= 0) txtFields_KeyDown(field, keyCode, shift);
+
+  const QString text = event->text();
+  if (text.size() == 1 && text.at(0).unicode() < 256) {
+    int keyAscii = text.at(0).unicode();
+    Form_KeyPress(keyAscii);
+    if (keyAscii != 0 && field >= 0) txtFields_KeyPress(field, keyAscii);
+    if (keyAscii == 0) {
+      event->accept();
+      return true;
+    }
+  }
+
+  // Deliver it now, so that a key the control ignores and passes to its parents is not previewed
+  // once more on the way up.
+  redelivering_ = true;
+  QCoreApplication::sendEvent(target, event);
+  redelivering_ = false;
+  event->accept();
+  return true;
+}
+
+bool FrmCEC::focusEvent(QWidget *target, QEvent *event) {
+  const int field = txtFields.indexOf(qobject_cast<QLineEdit *>(target));
+  if (field < 0) return false;
+  // Switching windows or opening a menu keeps the field: the field events run only when the focus
+  // really goes from one control to another (or the window shows its first field).
+  const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+  const bool in = event->type() == QEvent::FocusIn;
+  if (in && field == focusedField_) return false;
+  if (!in && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)) return false;
+  // The box handles the event first (it selects its text on a Tab), then the field event runs.
+  redelivering_ = true;
+  QCoreApplication::sendEvent(target, event);
+  redelivering_ = false;
+  if (in) {
+    focusedField_ = field;
+    txtFields_GotFocus(field);
+  } else {
+    focusedField_ = -1;
+    txtFields_LostFocus(field);
+  }
+  return true;
+}
+
+void FrmCEC::txtFields_GotFocus(int Index) {
+  QLineEdit *box = txtFields.value(Index);
+  if (!box) return;
+  setBackColor(box, kFocusColor);
+  box->setSelection(0, int(box->text().trimmed().size()));
+  CampoActual = Index;
+}
+
+void FrmCEC::txtFields_KeyDown(int Index, int KeyCode, int /*Shift*/) {
+  if (!maker::IsFieldAdvanceKey(KeyCode)) return;
+  CampoValida(Index, txtFields.value(Index));
+  if (!HuboError) maker::AdvanceFocus(KeyCode, txtFields.value(Index));
+}
+
+void FrmCEC::txtFields_KeyPress(int Index, int &KeyAscii) {
+  if (KeyAscii == ui::vbKeyEscape) return;
+  maker::FilterKeyPress(txtFields.value(Index), KeyAscii);
+}
+
+void FrmCEC::txtFields_LostFocus(int Index) {
+  if (QLineEdit *box = txtFields.value(Index)) setBackColor(box, kFieldColor);
+}
+
+void FrmCEC::CampoValida(int /*Index*/, QLineEdit *Texto) {
+  HuboError = false;
+  try {
+    if (!Texto)
+      throw runtime::RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
+    // No field has a rule of its own.
+    const QString texto = Texto->text().trimmed();
+    const QString campo = ui::DataField(Texto);
+    Q_UNUSED(texto);
+    Q_UNUSED(campo);
+  } catch (const runtime::RuntimeError &) {
+    ui::MsgBox(QString(), ui::vbInformation, QStringLiteral("Aviso al operador..."));
+    if (Texto) Texto->setFocus();
+  }
+}
+
+void FrmCEC::chkcaja_Click() {
+  showRegisterCombo(chkcaja->isChecked());
+}
+
+void FrmCEC::showRegisterCombo(bool visible) {
+  CmbUsuarios->setVisible(visible);
+  LblCaja->setVisible(visible);
+}
+
+void FrmCEC::SSTab1_Click() {
+  CmdGenerar->setEnabled(SSTab1->currentIndex() != TabConfiguracion);
+}
+
+void FrmCEC::Form_KeyDown(int KeyCode, int Shift) {
+  if (KeyCode == ui::vbKeyReturn && Shift == ui::vbShiftMask)
+    SSTab1->setCurrentIndex(SSTab1->currentIndex() == TabConfiguracion ? TabPendientes
+                                                                       : SSTab1->currentIndex() + 1);
+}
+
+void FrmCEC::Form_KeyPress(int &KeyAscii) {
+  if (KeyAscii == ui::vbKeyReturn) KeyAscii = 0;
+}
+
+void FrmCEC::DetalleOn(bool /*on*/) {
+  for (QLineEdit *box : txtFields) box->setEnabled(true);
+}

@@ -1,0 +1,132 @@
+#pragma once
+// FrmCEC, "Control Entregas de Comprobantes": the program's working window. The controls are typed
+// public members named as the form names them; the routines live in one source per concern:
+//   frm_cec_layout.cpp     the bands and controls
+//   frm_cec_lifecycle.cpp  load, Inicializa, unload
+//   filter_fields.cpp      the filter fields' events, the register check box, tabs and window keys
+//   query_documents.cpp    CargarCPTE and TotalBultos
+//   document_lists.cpp     Encolumnar, header sort, tick all
+//   document_types.cpp     FComprobantes
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+#include "db_dll.h"
+#include "query_documents.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTabWidget;
+
+namespace ui {
+class ListView;
+}
+
+class FrmCEC : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit FrmCEC(QWidget *parent = nullptr);
+  ~FrmCEC() override;
+
+  // Tabs of SSTab1.
+  enum Tab : int { TabPendientes = 0, TabEntregados = 1, TabConfiguracion = 2 };
+
+  // ---- Controls.
+  // txtFields[i] is the member with control-array index i (0 to 10).
+  QList<QLineEdit *> txtFields;
+  QGroupBox *Frame1 = nullptr;
+  QComboBox *CmbUsuarios = nullptr;
+  QPushButton *CmdGenerar = nullptr;
+  QPushButton *CmdMarcar = nullptr;
+  QPushButton *CmdDesmarcar = nullptr;
+  QTabWidget *SSTab1 = nullptr;
+  ui::ListView *ListView1 = nullptr;
+  ui::ListView *ListView2 = nullptr;
+  QLineEdit *TxtTitulo = nullptr;
+  QList<QRadioButton *> OptOrden;  // OptOrden[i] has index i (0 to 3)
+  QListWidget *LstCpte = nullptr;
+  QCheckBox *chkcaja = nullptr;
+  QLabel *LblCpte = nullptr;
+  QLabel *LblBultos = nullptr;
+  QLabel *LblKilos = nullptr;
+  QLabel *LblM3 = nullptr;
+  QLabel *LblImporte = nullptr;
+  QStatusBar *sbStatusBar = nullptr;
+
+  // ---- Screen state.
+  int CampoActual = -1;             // index of the txtFields member that last got the focus
+  bool HuboError = false;           // set by a failed delivery-date step, cleared by field validation
+  QString VistaActiva;              // the view the screen works on
+  db::RecordsetPtr RegistroActivo;  // record holder opened by Inicializa
+  bool VerTodasCajas = false;
+  // The parameter string handed to the start-up; empty: the process command line.
+  QString Parametros;
+
+  // ---- Lifecycle.
+  // Loads the window (start-up and connection first); show it afterwards.
+  void Form_Load();
+  void Inicializa();
+  // Runs when the window closes.
+  void Form_Unload();
+
+  // ---- Filter panel, tabs and keys.
+  void txtFields_GotFocus(int Index);
+  void txtFields_KeyDown(int Index, int KeyCode, int Shift);
+  void txtFields_KeyPress(int Index, int &KeyAscii);
+  void txtFields_LostFocus(int Index);
+  void CampoValida(int Index, QLineEdit *Texto);
+  void chkcaja_Click();
+  void SSTab1_Click();
+  void Form_KeyDown(int KeyCode, int Shift);
+  void Form_KeyPress(int &KeyAscii);
+  // Enables every filter field.
+  void DetalleOn(bool on);
+
+  // ---- Documents.
+  void CargarCPTE();
+  // The filter as the screen holds it now.
+  delivery::DocumentFilter FiltroActual() const;
+  int TotalBultos(const QString &TC, const QString &IdComprobante);
+  void Encolumnar(ui::ListView *lv);
+  void ListView_ColumnClick(ui::ListView *lv, int column);
+  void CmdMarcar_Click();
+  // The document-type selection: " ('FA','NC')" (or " ('FA,NC')" for the report); empty when none.
+  QString FComprobantes(bool ParaCrystal) const;
+
+  // The filter field whose data field is `name` (letter case ignored); nullptr when none.
+  QLineEdit *Campo(const QString &name) const;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  void buildLayout();
+  void buildFilterFrame(QWidget *parent);
+  QWidget *buildCommandRow();
+  void buildTabs();
+  QWidget *buildSettingsTab();
+  QWidget *buildTotalsBand();
+  void setTabOrders();
+  void connectEvents();
+
+  // Key preview: the window sees a key before the control it is meant for.
+  bool previewKey(QWidget *target, QKeyEvent *event);
+  bool focusEvent(QWidget *target, QEvent *event);
+  bool isOwnWidget(QObject *object) const;
+
+  // The register combo with its caption.
+  void showRegisterCombo(bool visible);
+
+  QLabel *LblCaja = nullptr;
+  bool redelivering_ = false;
+  int focusedField_ = -1;  // the filter field that has the focus, as its events saw it
+  bool unloaded_ = false;
+};

@@ -1,0 +1,284 @@
+// CargarCPTE: one SELECT over v_mv_cpte built from the filter panel, one list row per document with
+// its packages, and the five totals. The statement keeps the blanks of its pieces exactly.
+#include "query_documents.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "ado_constants.h"
+#include "config_store.h"
+#include "connection.h"
+#include "formatting.h"
+#include "frm_cec.h"
+#include "list_view.h"
+#include "recordset.h"
+#include "regional_settings.h"
+#include "sql_literals.h"
+#include "startup.h"
+#include "step_runner.h"
+#include "utility.h"
+#include "variant_util.h"
+
+namespace delivery {
+
+namespace {
+constexpr int kCodeWidth = 4;
+
+const QString kFromPlain = QStringLiteral(" FROM  v_mv_cpte  a ");
+const QString kFromJoin = QStringLiteral(
+    " FROM  v_mv_cpte a left outer join mv_asientos b on a.tc = b.tc and a.idcomprobante = b.sucursal + "
+    "b.numero + b.letra ");
+
+QString orderSuffix(const std::array<bool, 4> &orden) {
+  static const QString suffixes[] = {QStringLiteral(",a.Fecha,a.tc,a.idcomprobante"),
+                                     QStringLiteral(",a.tc,a.idcomprobante,a.Fecha"),
+                                     QStringLiteral(",a.Nombre"), QStringLiteral(",a.Localidad")};
+  QString o;
+  for (int i = 0; i < 4; ++i)
+    if (orden[i]) o = suffixes[i];
+  return o;
+}
+}  // namespace
+
+DocumentQuery BuildDocumentQuery(const DocumentFilter &f) {
+  DocumentQuery q;
+  q.caja = maker::FillToWidth(f.caja.left(kCodeWidth), kCodeWidth);
+
+  const QString clienteDesde = f.clienteDesde.trimmed();
+  const QString clienteHasta = f.clienteHasta.trimmed();
+  const QString vendedorDesde = maker::FillToWidth(f.vendedorDesde.trimmed(), kCodeWidth);
+  const QString vendedorHasta = maker::FillToWidth(f.vendedorHasta.trimmed(), kCodeWidth);
+  const QString fechaDesde = f.fechaDesde.trimmed();
+  const QString fechaHasta = f.fechaHasta.trimmed();
+
+  QString w;
+  auto joiner = [&w] { return w.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" AND "); };
+  // Each value goes between apostrophes as " column >=  'value' ", with its own apostrophes doubled.
+  auto clause = [&](const QString &value, const QString &head) {
+    if (!value.isEmpty()) w += joiner() + head + db::QuoteSql(value) + QStringLiteral(" ");
+  };
+  if (!clienteDesde.isEmpty())
+    w += QStringLiteral(" a.CUENTA >= ") + db::QuoteSql(clienteDesde) + QStringLiteral(" ");
+  clause(clienteHasta, QStringLiteral(" a.CUENTA <=  "));
+  clause(fechaDesde, QStringLiteral(" a.FECHA >=  "));
+  clause(fechaHasta, QStringLiteral(" a.FECHA <=  "));
+  clause(vendedorDesde, QStringLiteral(" a.IDVENDEDOR >=  "));
+  clause(vendedorHasta, QStringLiteral(" a.IDVENDEDOR <=  "));
+  const QString tipos = f.comprobantes.trimmed();
+  if (!tipos.isEmpty()) w += joiner() + QStringLiteral(" a.TC in  ") + tipos + QStringLiteral(" ");
+  if (!f.registrarCaja) q.caja.clear();
+  // The register code is compared as a number: no apostrophes.
+  if (!q.caja.isEmpty())
+    w += joiner() + QStringLiteral(" b.idcajas = ") + maker::FillToWidth(q.caja, kCodeWidth) +
+         QStringLiteral(" ");
+  if (!w.trimmed().isEmpty()) w = QStringLiteral(" WHERE ") + w;
+
+  const bool pendientes = f.tab == FrmCEC::TabPendientes;
+  const QString from = q.caja.isEmpty() ? kFromPlain : kFromJoin;
+  QString tail;
+  if (pendientes)
+    tail = q.caja.isEmpty() ? QStringLiteral(" AND (FechaEntCpte is null)  order by a.idvendedor")
+                            : QStringLiteral(" AND (FechaEntCpte is null)  order by A.idvendedor");
+  else
+    tail = QStringLiteral(" AND not (a.FechaEntCpte is null)  order by a.idvendedor");
+
+  q.sql = QStringLiteral("SELECT ") + QStringLiteral(" * ") + from + w + tail + orderSuffix(f.orden);
+  return q;
+}
+
+QString DefaultDateFrom(const QDate &today) {
+  return QStringLiteral("01/%1/%2").arg(today.month()).arg(today.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString PackagesQuery(const QString &tc, const QString &idComprobante) {
+  return QStringLiteral("Select sum(Cantidad) as Cantidad from V_mv_CpteInsumos where tc = ") +
+         db::QuoteSql(tc) + QStringLiteral(" and idcomprobante = ") + db::QuoteSql(idComprobante);
+}
+
+}  // namespace delivery
+
+namespace {
+
+using runtime::Currency;
+
+// A double as VB's plain text form shows it: no grouping, the regional decimal character.
+QString PlainNumber(double value) {
+  QLocale locale = maker::RegionalLocale();
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+// Running totals are doubles; each value is added in currency arithmetic.
+void AddAmount(double &total, const Currency &amount) {
+  total = (Currency::fromDouble(total) + amount).toDouble();
+}
+
+QString Text(const QVariant &value) {
+  return runtime::TextOf(maker::FieldValue(value));
+}
+
+// The recordset's columns that the rows are read from, looked up once.
+struct DocumentColumns {
+  int kg, bl, m3, importe, idVendedor, tc, idComprobante, fecha, cuenta, nombre, domicilio, localidad,
+      fechaEntCpte;
+};
+
+int ColumnOf(ado::Recordset &rs, const char *name) {
+  const QString wanted = QLatin1String(name);
+  ado::Fields &fields = rs.Fields();
+  for (int i = 0; i < fields.Count(); ++i)
+    if (fields.Item(i).Name().compare(wanted, Qt::CaseInsensitive) == 0) return i;
+  fields.Item(wanted);  // raises 3265
+  return -1;
+}
+
+}  // namespace
+
+delivery::DocumentFilter FrmCEC::FiltroActual() const {
+  auto text = [this](const char *name) {
+    const QLineEdit *box = Campo(QLatin1String(name));
+    return box ? box->text() : QString();
+  };
+  delivery::DocumentFilter f;
+  f.clienteDesde = text("CLIENTE_DESDE");
+  f.clienteHasta = text("CLIENTE_HASTA");
+  f.vendedorDesde = text("VENDEDOR_DESDE");
+  f.vendedorHasta = text("VENDEDOR_HASTA");
+  f.fechaDesde = text("FECHA_DESDE");
+  f.fechaHasta = text("FECHA_HASTA");
+  f.comprobantes = FComprobantes(false);
+  f.caja = CmbUsuarios->currentText();
+  f.registrarCaja = chkcaja->isChecked();
+  for (int i = 0; i < 4; ++i) f.orden[i] = OptOrden[i]->isChecked();
+  f.tab = SSTab1->currentIndex();
+  return f;
+}
+
+void FrmCEC::CargarCPTE() {
+  auto handler = [](const runtime::RuntimeError &e) {
+    return maker::ErrorDialog(e, std::nullopt, QStringLiteral("Cargar Clientes"));
+  };
+  db::DB_Dll &cnn = db::SharedConnection();
+  const int tab = SSTab1->currentIndex();
+  ui::ListView *list = tab == TabPendientes ? ListView1 : ListView2;
+  QString sentencia;
+  db::RecordsetPtr rs;
+  double documentos = 0, kilos = 0, bultos = 0, bultosRenglones = 0, m3 = 0, importe = 0;
+  QList<QStringList> rows;
+
+  const std::vector<runtime::Step> steps = {
+      [&] {
+        QLineEdit *desde = Campo(QStringLiteral("FECHA_DESDE"));
+        if (desde && desde->text().trimmed().isEmpty())
+          desde->setText(delivery::DefaultDateFrom(QDate::currentDate()));
+      },
+      [&] {
+        const delivery::DocumentQuery q = delivery::BuildDocumentQuery(FiltroActual());
+        shell::G().gCaja = q.caja;
+        sentencia = q.sql;
+      },
+      [&] { cnn.AbrirRecordset(sentencia, rs, cnn.gCnn(), 0, 1, -1, true); },
+      [&] {
+        list->Clear();
+        if (tab == TabPendientes)
+          ListView1->SetCheckboxes(true);
+        else
+          ListView1->SetCheckboxes(false);
+      },
+      [&] {
+        if (!rs || rs->State() == ado::adStateClosed || rs->Eof()) return;
+        rs->MoveFirst();
+        const DocumentColumns c{ColumnOf(*rs, "Kg"),
+                                ColumnOf(*rs, "BL"),
+                                ColumnOf(*rs, "M3"),
+                                ColumnOf(*rs, "Importe"),
+                                ColumnOf(*rs, "IdVendedor"),
+                                ColumnOf(*rs, "TC"),
+                                ColumnOf(*rs, "IdComprobante"),
+                                ColumnOf(*rs, "fecha"),
+                                ColumnOf(*rs, "Cuenta"),
+                                ColumnOf(*rs, "Nombre"),
+                                ColumnOf(*rs, "Domicilio"),
+                                ColumnOf(*rs, "Localidad"),
+                                ColumnOf(*rs, "FechaEntCpte")};
+        // A failing document asks the operator: retry it, skip it, or stop with the rows so far.
+        bool stop = false;
+        while (!stop && !rs->Eof()) {
+          try {
+            auto value = [&](int column) { return Text(rs->Fields().Item(column).Value()); };
+            const Currency kg = maker::TextToAmount(value(c.kg));
+            const Currency bl = maker::TextToAmount(value(c.bl));
+            const Currency mc = maker::TextToAmount(value(c.m3));
+            const Currency imp = maker::TextToAmount(value(c.importe));
+            const QString tc = value(c.tc);
+            const QString id = value(c.idComprobante);
+            const int paquetes = TotalBultos(tc, id);
+            QStringList cells = {
+                QString(),
+                tc,
+                id,
+                value(c.fecha),
+                value(c.cuenta),
+                value(c.nombre),
+                maker::PadToWidth(shell::FmtMoneda(value(c.importe).trimmed(), -1, false), 12),
+                maker::PadToWidth(QString::number(paquetes), 12),
+                value(c.domicilio),
+                value(c.localidad),
+                value(c.idVendedor),
+                value(c.fechaEntCpte)};
+            documentos += 1;
+            AddAmount(kilos, kg);
+            AddAmount(bultos, bl);
+            AddAmount(m3, mc);
+            AddAmount(importe, imp);
+            bultosRenglones += paquetes;
+            rows.append(std::move(cells));
+            rs->MoveNext();
+          } catch (const runtime::RuntimeError &e) {
+            const int answer = handler(e);
+            if (answer == runtime::AnswerRetry) continue;
+            if (answer == runtime::AnswerNext) {
+              try {
+                rs->MoveNext();
+              } catch (const runtime::RuntimeError &) {
+                stop = true;
+              }
+              continue;
+            }
+            list->AppendItems(std::move(rows));
+            throw runtime::ExitRoutine{};
+          }
+        }
+        const bool anyRow = !rows.isEmpty();
+        list->AppendItems(std::move(rows));
+        if (anyRow && tab == TabEntregados) CmdMarcar_Click();
+      },
+      [&] {
+        if (shell::Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")).isEmpty()) bultos = bultosRenglones;
+      },
+      [&] {
+        LblCpte->setText(PlainNumber(documentos));
+        LblKilos->setText(PlainNumber(kilos));
+        LblBultos->setText(PlainNumber(bultos));
+        LblM3->setText(PlainNumber(m3));
+        LblImporte->setText(shell::FmtMoneda(PlainNumber(importe), -1, false));
+      },
+  };
+  runtime::RunSteps(steps, handler);
+}
+
+int FrmCEC::TotalBultos(const QString &TC, const QString &IdComprobante) {
+  db::DB_Dll &cnn = db::SharedConnection();
+  QString sentencia = delivery::PackagesQuery(TC, IdComprobante);
+  db::RecordsetPtr rs;
+  cnn.AbrirRecordset(sentencia, rs, cnn.gCnn(), 0, 1, -1, true);
+  QString cantidad;
+  if (rs && rs->State() != ado::adStateClosed && !rs->Eof())
+    cantidad = Text(rs->Fields().Item(QStringLiteral("Cantidad")).Value());
+  cnn.CierraRecordset(rs);
+  return maker::TextToInteger(cantidad);
+}
