@@ -11,5 +11,6 @@ struct Command {
 };
 
 int Lista(const QStringList &args);
+int Cargar(const QStringList &args);
 
 }  // namespace bench

@@ -1,0 +1,171 @@
+// cargar: "&Cargar Comprobantes" on the pending tab of a demo database of N documents, with no filter
+// but the date range that covers them all, against the same SELECT and the same per-document package
+// sums run straight on the engine: through the ADO layer, and on SQLite itself with prepared
+// statements.
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "bench_commands.h"
+#include "bench_timing.h"
+#include "connection.h"
+#include "db_dll.h"
+#include "demo_database.h"
+#include "dialogs.h"
+#include "frm_cec.h"
+#include "list_view.h"
+#include "program_dir.h"
+#include "query_documents.h"
+#include "recordset.h"
+#include "startup.h"
+#include "tsql_adapter.h"
+#include "variant_util.h"
+
+namespace bench {
+
+namespace {
+
+const QString kParams = QStringLiteral(
+    "@Server=SQLITE; @DbName=DEMO; @Usuario=ADMIN; @Password=; @UsuarioLogeado=ADMIN; @Caja=1;");
+
+// Nobody is there to answer: a dialog is reported and answered with Cancel.
+class ReportingDialogs : public ui::Dialogs {
+public:
+  int MsgBox(const QString &prompt, int, const QString &title) override {
+    std::fprintf(stderr, "dialogo: %s %s\n", qPrintable(title), qPrintable(prompt));
+    ++shown;
+    return ui::vbCancel;
+  }
+  QString InputBox(const QString &prompt, const QString &, const QString &, bool *cancelled) override {
+    std::fprintf(stderr, "dialogo: %s\n", qPrintable(prompt));
+    ++shown;
+    if (cancelled) *cancelled = true;
+    return {};
+  }
+  int shown = 0;
+};
+
+// The SELECT and the package sums through the ADO connection, reading every column of every row.
+long ThroughAdo(ado::Connection &cn, const QString &select) {
+  long documents = 0;
+  std::shared_ptr<ado::Recordset> rs = cn.Execute(select);
+  const int columns = rs->Fields().Count();
+  while (!rs->Eof()) {
+    for (int i = 0; i < columns; ++i) (void)runtime::TextOf(rs->Fields().Item(i).Value());
+    std::shared_ptr<ado::Recordset> lines = cn.Execute(
+        delivery::PackagesQuery(runtime::TextOf(rs->Fields().Item(QStringLiteral("TC")).Value()),
+                                runtime::TextOf(rs->Fields().Item(QStringLiteral("IdComprobante")).Value())));
+    (void)runtime::TextOf(lines->Fields().Item(0).Value());
+    ++documents;
+    rs->MoveNext();
+  }
+  return documents;
+}
+
+// The same on SQLite: the SELECT in its dialect, one prepared statement for the package sums.
+long OnSqlite(const QString &file, const QString &select, QString &error) {
+  sqlite3 *db = nullptr;
+  long documents = 0;
+  sqlite3_stmt *rows = nullptr;
+  sqlite3_stmt *sums = nullptr;
+  if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, ado::embedded::AdaptTsql(select).toUtf8().constData(), -1, &rows, nullptr) !=
+          SQLITE_OK ||
+      sqlite3_prepare_v2(db,
+                         "SELECT sum(Cantidad) FROM V_mv_CpteInsumos WHERE tc = ?1 AND idcomprobante = ?2",
+                         -1, &sums, nullptr) != SQLITE_OK) {
+    error = QString::fromUtf8(sqlite3_errmsg(db));
+  } else {
+    int tc = -1, id = -1;
+    for (int i = 0; i < sqlite3_column_count(rows); ++i) {
+      const QByteArray name = QByteArray(sqlite3_column_name(rows, i)).toLower();
+      if (name == "tc") tc = i;
+      if (name == "idcomprobante") id = i;
+    }
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+      for (int i = 0; i < sqlite3_column_count(rows); ++i) (void)sqlite3_column_text(rows, i);
+      sqlite3_bind_text(sums, 1, reinterpret_cast<const char *>(sqlite3_column_text(rows, tc)), -1,
+                        SQLITE_TRANSIENT);
+      sqlite3_bind_text(sums, 2, reinterpret_cast<const char *>(sqlite3_column_text(rows, id)), -1,
+                        SQLITE_TRANSIENT);
+      if (sqlite3_step(sums) == SQLITE_ROW) (void)sqlite3_column_double(sums, 0);
+      sqlite3_reset(sums);
+      ++documents;
+    }
+  }
+  sqlite3_finalize(rows);
+  sqlite3_finalize(sums);
+  sqlite3_close(db);
+  return documents;
+}
+
+}  // namespace
+
+int Cargar(const QStringList &args) {
+  const long long n = IntOption(args, QStringLiteral("--documentos"), 2000);
+  if (n <= 0 || n > 10'000'000) {
+    std::fprintf(stderr, "--documentos N: un numero positivo\n");
+    return 2;
+  }
+  QTemporaryDir dir;
+  if (!dir.isValid()) return 1;
+  runtime::SetProgramDir(dir.path());
+  const QString file = dir.filePath(QStringLiteral("DEMO.db"));
+  const QDate hoy = QDate::currentDate();
+  demo::Options options;
+  options.documentos = int(n);
+  options.hoy = hoy;
+  const double createMs = TimeMs([&] { demo::CreateDemoDatabase(file, options); });
+
+  ReportingDialogs dialogs;
+  ui::InstallDialogs(&dialogs);
+  int exitCode = 0;
+  {
+    FrmCEC form;
+    form.Parametros = kParams;
+    form.Form_Load();
+    form.show();
+    // The demo's documents span the 90 days up to today.
+    form.Campo(QStringLiteral("FECHA_DESDE"))
+        ->setText(hoy.addDays(-89).toString(QStringLiteral("dd/MM/yyyy")));
+    form.SSTab1->setCurrentIndex(FrmCEC::TabPendientes);
+    const QString select = delivery::BuildDocumentQuery(form.FiltroActual()).sql;
+
+    const int rounds = n <= 20000 ? 3 : 1;
+    double ours = 0, ado = 0, raw = 0;
+    long adoDocs = 0, rawDocs = 0;
+    QString error;
+    ado::Connection &cn = *db::SharedConnection().gCnn();
+    for (int r = 0; r < rounds; ++r) {
+      const double o = TimeMs([&] { form.CargarCPTE(); });
+      const double a = TimeMs([&] { adoDocs = ThroughAdo(cn, select); });
+      const double s = TimeMs([&] { rawDocs = OnSqlite(file, select, error); });
+      ours = r == 0 ? o : std::min(ours, o);
+      ado = r == 0 ? a : std::min(ado, a);
+      raw = r == 0 ? s : std::min(raw, s);
+    }
+    const long listed = form.ListView1->Count();
+    std::printf("cargar: %lld comprobantes en la base (creada en %.1f s), %ld pendientes listados\n", n,
+                createMs / 1000, listed);
+    PrintRow("CargarCPTE, pestana pendientes", ours);
+    PrintRow("  contra SELECT + bultos por ADO", ours, ado);
+    PrintRow("  contra SELECT + bultos en SQLite", ours, raw);
+    if (!error.isEmpty()) std::fprintf(stderr, "SQLite: %s\n", qPrintable(error));
+    if (adoDocs != listed || rawDocs != listed || dialogs.shown > 0) {
+      std::fprintf(stderr, "resultados distintos: lista %ld, ADO %ld, SQLite %ld, dialogos %d\n", listed,
+                   adoDocs, rawDocs, dialogs.shown);
+      exitCode = 1;
+    }
+    form.close();
+  }
+  db::ReleaseSharedConnection();
+  shell::ReleaseEstadisticasConnection();
+  ui::InstallDialogs(nullptr);
+  return exitCode;
+}
+
+}  // namespace bench
