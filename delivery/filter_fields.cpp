@@ -11,12 +11,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "control_kinds.h"
 #include "dialogs.h"
 #include "form_services.h"
 #include "frm_cec.h"
 #include "list_view.h"
-#include "runtime_error.h"
 #include "vb_keys.h"
 
 namespace {
@@ -141,18 +139,9 @@ void FrmCEC::txtFields_LostFocus(int Index) {
 
 void FrmCEC::CampoValida(int /*Index*/, QLineEdit *Texto) {
   HuboError = false;
-  try {
-    if (!Texto)
-      throw runtime::RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
-    // No field has a rule of its own.
-    const QString texto = Texto->text().trimmed();
-    const QString campo = ui::DataField(Texto);
-    Q_UNUSED(texto);
-    Q_UNUSED(campo);
-  } catch (const runtime::RuntimeError &) {
-    ui::MsgBox(QString(), ui::vbInformation, QStringLiteral("Aviso al operador..."));
-    if (Texto) Texto->setFocus();
-  }
+  // None of the filter fields has a rule of its own; the one failure is a field that is not there,
+  // which the operator hears about (with an empty message, as always) and nothing else.
+  if (!Texto) ui::MsgBox(QString(), ui::vbInformation, QStringLiteral("Aviso al operador..."));
 }
 
 void FrmCEC::chkcaja_Click() {
