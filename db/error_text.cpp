@@ -7,11 +7,6 @@
 
 namespace db {
 
-QString ErrorDialogMessage(long number, const QString &description) {
-  return QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(number) + QStringLiteral(") ") +
-         description.trimmed();
-}
-
 QString RoutinePart(const QVariant &routine) {
   return routine.isValid() ? QStringLiteral(" - ") + runtime::TextOf(routine) : QString();
 }

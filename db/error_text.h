@@ -7,8 +7,6 @@
 
 namespace db {
 
-// "Ha ocurrido el Siguiente Error (n) description"
-QString ErrorDialogMessage(long number, const QString &description);
 // " - " + routine, or empty when no routine was passed (an Empty variant).
 QString RoutinePart(const QVariant &routine);
 // The word logged for a dialog answer; empty for answers outside the six known ones.

@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "error_text.h"
 #include "program_dir.h"
+#include "utility.h"
 #include "variant_util.h"
 
 namespace db {
@@ -22,7 +23,7 @@ qint16 DB_Dll::TratamientoErrores(const runtime::RuntimeError &CodErr, const QVa
     if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
     logPath = dir + QStringLiteral("QVERR.LOG");
   }
-  const QString message = ErrorDialogMessage(CodErr.number, CodErr.description);
+  const QString message = maker::ErrorMessage(CodErr.number, CodErr.description);
   const QString routinePart = RoutinePart(Rutina);
   const QString title = CodErr.source + routinePart + QStringLiteral(" Aviso al operador!!! - 5 ");
   const int buttons = runtime::IsEmpty(Botones) ? ui::vbAbortRetryIgnore + ui::vbCritical : Botones.toInt();

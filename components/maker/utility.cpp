@@ -187,10 +187,14 @@ bool IsOneOf(const QString &value, const QStringList &list) {
   return list.contains(value, Qt::CaseInsensitive);
 }
 
+QString ErrorMessage(long number, const QString &description) {
+  return QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(number) + QStringLiteral(") ") +
+         description.trimmed();
+}
+
 int ErrorDialog(const runtime::RuntimeError &error, std::optional<int> buttons, const QString &routine) {
   if (error.number == 0) return 0;
-  QString prompt = QStringLiteral("Ha ocurrido el Siguiente Error (%1) %2")
-                       .arg(QString::number(error.number), error.description.trimmed());
+  QString prompt = ErrorMessage(error.number, error.description);
   if (!routine.trimmed().isEmpty()) prompt += QStringLiteral("\n\nRutina: ") + routine.trimmed();
   const QString source = error.source.trimmed();
   const QString title = source.isEmpty() ? QStringLiteral("Aviso al operador!!!")

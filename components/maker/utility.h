@@ -71,6 +71,9 @@ bool IsControlArrayMember(const QObject *control);
 // Whether the text equals one of the list's texts, letter case ignored.
 bool IsOneOf(const QString &value, const QStringList &list);
 
+// "Ha ocurrido el Siguiente Error (n) description": the text every error dialog of the suite shows.
+QString ErrorMessage(long number, const QString &description);
+
 // The error dialog of the utility component: shows the error with the buttons (default: abort, retry,
 // ignore with the critical icon) and returns the operator's answer (4 retry, 5 ignore, anything else
 // leave). An error numbered 0 shows nothing and returns 0.

@@ -6,6 +6,7 @@
 #include "runtime_error.h"
 #include "script_pieces.h"
 #include "sql_literals.h"
+#include "utility.h"
 #include "variant_util.h"
 
 using namespace db;
@@ -103,7 +104,7 @@ TEST(ScriptPieces, NormalisesAndCutsAtStatementKeywords) {
 }
 
 TEST(ErrorText, MessageAndLogLine) {
-  EXPECT_EQ(ErrorDialogMessage(-2147217900, "  Incorrect syntax  "),
+  EXPECT_EQ(maker::ErrorMessage(-2147217900, "  Incorrect syntax  "),
             QStringLiteral("Ha ocurrido el Siguiente Error (-2147217900) Incorrect syntax"));
   const QDateTime when(QDate(2026, 3, 7), QTime(9, 5, 4));
   EXPECT_EQ(ErrorLogLine(when, RoutinePart(QStringLiteral("AbrirRecordset")), "msg", 4),
