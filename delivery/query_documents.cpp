@@ -206,9 +206,8 @@ void FrmCEC::CargarCPTE() {
                                 ColumnOf(*rs, "Localidad"),
                                 ColumnOf(*rs, "FechaEntCpte")};
         // A failing document asks the operator: retry it, skip it, or stop with the rows so far.
-        bool stop = false;
-        while (!stop && !rs->Eof()) {
-          try {
+        while (!rs->Eof()) {
+          const auto readRow = [&] {
             auto value = [&](int column) { return Text(rs->Fields().Item(column).Value()); };
             const Currency kg = maker::TextToAmount(value(c.kg));
             const Currency bl = maker::TextToAmount(value(c.bl));
@@ -237,18 +236,8 @@ void FrmCEC::CargarCPTE() {
             AddAmount(importe, imp);
             bultosRenglones += paquetes;
             rows.append(std::move(cells));
-            rs->MoveNext();
-          } catch (const runtime::RuntimeError &e) {
-            const int answer = handler(e);
-            if (answer == runtime::AnswerRetry) continue;
-            if (answer == runtime::AnswerNext) {
-              try {
-                rs->MoveNext();
-              } catch (const runtime::RuntimeError &) {
-                stop = true;
-              }
-              continue;
-            }
+          };
+          if (runtime::RunSteps({readRow, [&] { rs->MoveNext(); }}, handler).left) {
             list->AppendItems(std::move(rows));
             throw runtime::ExitRoutine{};
           }
