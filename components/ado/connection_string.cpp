@@ -1,6 +1,5 @@
 #include "connection_string.h"
 
-#include <QRegularExpression>
 
 namespace ado {
 
@@ -37,14 +36,6 @@ bool ConnectionString::isOracle() const {
 
 bool ConnectionString::isJet() const {
   return provider().startsWith(QLatin1String("Microsoft.Jet"), Qt::CaseInsensitive);
-}
-
-QString ConnectionString::masked(const QString &text) {
-  static const QRegularExpression pwd(QStringLiteral("((?:^|;)\\s*(?:Pwd|Password|Jet OLEDB:Database Password)\\s*=)[^;]*"),
-                                      QRegularExpression::CaseInsensitiveOption);
-  QString out = text;
-  out.replace(pwd, QStringLiteral("\\1****"));
-  return out;
 }
 
 }  // namespace ado

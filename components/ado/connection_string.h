@@ -29,9 +29,6 @@ public:
   bool isOracle() const;
   bool isJet() const;
 
-  // The text with the password value replaced by "****", for messages and logs.
-  static QString masked(const QString &text);
-
 private:
   QString text_;
   QList<QPair<QString, QString>> items_;
