@@ -18,6 +18,22 @@ INSERT INTO Clientes VALUES (1, 'Ana', '   1', 10.5, '2024-01-31 00:00:00'),
                             (2, 'Luis', '  12', 20, '2024-02-01 10:30:00'),
                             (3, 'Eva', NULL, 0, NULL),
                             (4, 'Juan', '   4', 5, '2023-12-31 23:59:59');
+;
+CREATE TABLE mv_cpte (tc char(2), idcomprobante char(13), Fecha datetime, idvendedor int,
+                      FechaEntCpte datetime);
+INSERT INTO mv_cpte VALUES ('FA', '000100000012A', '2023-11-01 00:00:00', 2, NULL),
+                           ('FA', '0001 0000013B', '2023-11-20 00:00:00', 1, NULL),
+                           ('NC', '0001000000014', '2023-10-31 00:00:00', 1, NULL),
+                           ('FA', '0001000000015', '2023-12-01 00:00:00', 1, '2023-12-02 00:00:00');
+CREATE VIEW v_mv_cpte AS SELECT * FROM mv_cpte;
+CREATE TABLE mv_asientos (tc char(2), sucursal char(4), numero char(8), letra char(1), idcajas int);
+INSERT INTO mv_asientos VALUES ('FA', '0001', '00000012', 'A', 3), ('FA', '0001', ' 0000013', 'B', 3),
+                               ('FA', '0001', '00000015', ' ', 4);
+CREATE TABLE ta_usuarios (nombre varchar(30), clave varchar(10));
+INSERT INTO ta_usuarios VALUES ('  JUAN ', 'a'), ('ANA', 'b');
+CREATE TABLE TA_CONFIGURACION (CLAVE varchar(30), VALOR varchar(50), valoraux varchar(50));
+INSERT INTO TA_CONFIGURACION VALUES ('X', 'uno', NULL), ('Y', 'dos', 'aux');
+CREATE TABLE Accesos (Id integer primary key, Ingreso datetime, fecha varchar(20));
 )";
 
 // Runs every statement of the adapted text; the outcome is the rows of the last statement that
@@ -87,7 +103,24 @@ const Case kCases[] = {
     {"SELECT Id FROM Clientes WHERE Alta = '31/1/2024'", "1"},
     {"SELECT Id FROM Clientes WHERE Alta = '1/2/2024 10:30'", "2"},
     {"SELECT Id FROM Clientes WHERE Alta <= '31/12/2023 23:59:59'", "4"},
-    {"SELECT '31/02/2024', '1/2/24'", "31/02/2024|1/2/24"},
+    {"SELECT '31/02/2024', '1/2/124', '1/2/24 9:5', '1/2/24 24:00'",
+     "31/02/2024|1/2/124|1/2/24 9:5|1/2/24 24:00"},
+    // the program's own statements
+    {"SELECT  *  FROM  v_mv_cpte  a  WHERE   a.FECHA >=  '01/11/2023'  AND (FechaEntCpte is null)  order by "
+     "a.idvendedor,a.Fecha,a.tc,a.idcomprobante",
+     "FA|0001 0000013B|2023-11-20 00:00:00|1|NULL;FA|000100000012A|2023-11-01 00:00:00|2|NULL"},
+    {"SELECT a.idcomprobante, b.idcajas FROM v_mv_cpte a left outer join mv_asientos b on a.tc = b.tc and "
+     "a.idcomprobante = b.sucursal + b.numero + b.letra WHERE  b.idcajas =    3  ORDER BY 1",
+     "0001 0000013B|3;000100000012A|3"},
+    {"SELECT TOP 1 * FROM ta_usuarios with(nolock)  WHERE LTRIM(RTRIM(nombre)) ='JUAN' ", "  JUAN |a"},
+    {"SELECT COUNT(*) FROM v_mv_cpte WHERE Fecha < #15/03/2024# AND Fecha > '31/10/2023'", "3"},
+    {"select  getDate() as fecha", nullptr, "select  getDate() as fecha"},
+    {"SELECT VALOR, valoraux FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'X'", "uno|NULL"},
+    // two-digit years as SQL Server reads them: 00-49 this century, 50-99 the last one
+    {"INSERT INTO Accesos (Ingreso, fecha) VALUES ('15/03/24 09:05', '1/2/49 23:59'), ('1/1/2024', NULL); "
+     "UPDATE Accesos SET Ingreso = '31/12/50 10:00' WHERE Id = 2; SELECT Ingreso, fecha FROM Accesos",
+     "2024-03-15 09:05:00|2049-02-01 23:59:00;1950-12-31 10:00:00|NULL"},
+    {"SELECT Id FROM Clientes WHERE Alta > '31/12/23 23:00' AND Alta < '1/2/24'", "1;4"},
     // "+" between text, numbers and unknown operands
     {"SELECT Nombre + ' ' + Codigo FROM Clientes WHERE Id = 1", "Ana    1",
      "SELECT ((Nombre || ' ') || Codigo) FROM Clientes WHERE Id = 1"},

@@ -31,10 +31,13 @@ std::optional<QDateTime> ParseStoredDate(const QString &text) {
 
 std::optional<QDateTime> ParseDayMonthYear(const QString &text) {
   static const QRegularExpression re(
-      QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})(?: (\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+      QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4}|\\d{2})(?: (\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
   const auto m = re.match(text);
   if (!m.hasMatch()) return std::nullopt;
-  return makeDateTime(capInt(m, 3), capInt(m, 2), capInt(m, 1), capInt(m, 4), capInt(m, 5), capInt(m, 6), 0);
+  int year = capInt(m, 3);
+  // A two-digit year as SQL Server reads it (cut-off 2049): the logs write "dd/mm/yy hh:mm".
+  if (m.captured(3).size() == 2) year += year < 50 ? 2000 : 1900;
+  return makeDateTime(year, capInt(m, 2), capInt(m, 1), capInt(m, 4), capInt(m, 5), capInt(m, 6), 0);
 }
 
 std::optional<QDateTime> ParseDateValue(const QString &text) {

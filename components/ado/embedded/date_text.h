@@ -11,7 +11,8 @@ QString StoredDateText(const QDateTime &value);
 // Text exactly in the stored form, naming a real date and time.
 std::optional<QDateTime> ParseStoredDate(const QString &text);
 
-// "d/m/yyyy", "d/m/yyyy h:mm" or "d/m/yyyy h:mm:ss" naming a real date and time.
+// "d/m/yyyy", "d/m/yyyy h:mm" or "d/m/yyyy h:mm:ss" naming a real date and time; a two-digit
+// year is 20yy below 50 and 19yy from 50 on.
 std::optional<QDateTime> ParseDayMonthYear(const QString &text);
 
 // A date held in the database or handed to a date function: the stored form and its

@@ -7,7 +7,8 @@ namespace ado::embedded {
 // - table hints (WITH (NOLOCK), (NOLOCK), ...) and "dbo." go;
 // - SELECT TOP n [PERCENT] becomes LIMIT, also in subqueries;
 // - DELETE table WHERE gets its FROM; [names] become "names"; N'x' becomes 'x';
-// - 'd/m/yyyy[ h:mm[:ss]]' and #d/m/yyyy# literals naming real dates become stored date text;
+// - 'd/m/yyyy[ h:mm[:ss]]' and #d/m/yyyy# literals naming real dates (also with a two-digit
+//   year) become stored date text;
 // - BEGIN/COMMIT/ROLLBACK TRAN[SACTION] become SQLite's transaction statements;
 // - a + b becomes (a || b) when an operand is text for sure, stays a + b when one is a number
 //   for sure, and becomes tsql_add(a, b) (decided per value at run time) otherwise;
