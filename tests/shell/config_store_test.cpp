@@ -190,6 +190,14 @@ TEST_F(ConfigStore, UserRowGivesBusinessUnitAndProformaPermission) {
   shell::CargarConfiguracion(QString());
   EXPECT_FALSE(shell::CachedSettings().gUsaFacturaProforma);
   EXPECT_EQ(shell::CachedSettings().gUNegocio, QStringLiteral("   2"));
+  // The user's permission only narrows the setting: without "UsaFacturaProforma" it stays off.
+  Exec(QStringLiteral("UPDATE TA_USUARIOS SET verproforma = 1 WHERE Nombre = 'ADMIN'"));
+  Put(QStringLiteral("UsaFacturaProforma"), QStringLiteral("NO"));
+  shell::CargarConfiguracion(QString());
+  EXPECT_FALSE(shell::CachedSettings().gUsaFacturaProforma);
+  Put(QStringLiteral("UsaFacturaProforma"), QStringLiteral("SI"));
+  shell::CargarConfiguracion(QString());
+  EXPECT_TRUE(shell::CachedSettings().gUsaFacturaProforma);
   Exec(QStringLiteral("UPDATE TA_USUARIOS SET UNegocio = NULL WHERE Nombre = 'ADMIN'"));
   shell::ResetSettings();
   shell::CargarConfiguracion(QString());

@@ -111,6 +111,19 @@ TEST_F(Startup, IniDefaultsReachTheLoginFormAndCancellingEndsTheProgram) {
   EXPECT_FALSE(db::SharedConnection().gOpenFlag);
 }
 
+TEST_F(Startup, FlatToolbarsIsTheLeadingNumberOfTheIdentitySection) {
+  MakeDemo();
+  Start();
+  const QByteArray section = shell::G().gEquipoUsuario.toLatin1();
+  const std::pair<const char *, double> cases[] = {{"0", 0}, {"2abc", 2}, {" 1.5", 1.5}, {"abc", 0}};
+  for (const auto &[value, expected] : cases) {
+    SCOPED_TRACE(value);
+    WriteIni("[" + section + "]\nFlatToolbars=" + value + "\n");
+    Start();  // the open connection skips the parameters, not the INI
+    EXPECT_EQ(shell::G().gFlatToolbars, expected);
+  }
+}
+
 TEST_F(Startup, OdbcDriverNamesComeFromTheIni) {
   MakeDemo();
   WriteIni("[Conexion]\nDriverSQLServer=ODBC Driver 18 for SQL Server\n");
