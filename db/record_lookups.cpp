@@ -8,6 +8,7 @@
 #include "lookup_statements.h"
 #include "recordset.h"
 #include "script_pieces.h"
+#include "sql_literals.h"
 #include "step_runner.h"
 #include "utility.h"
 #include "variant_util.h"
@@ -58,7 +59,7 @@ QString ExisteEnTablaSTStatement(const QString &Tabla, const QString &ValorBusca
   if (!Condicion.isEmpty()) return head + QStringLiteral(" with(nolock)  ") + joint(Condicion) + Condicion;
   const QString where = head + QStringLiteral(" with(nolock)   WHERE ") + Campo;
   switch (typeRule(Tipodato)) {
-  case TypeRule::Text: return where + QStringLiteral(" ='") + ValorBuscado + QStringLiteral("'");
+  case TypeRule::Text: return where + QStringLiteral(" =") + QuoteSql(ValorBuscado);
   case TypeRule::Date: return where + QStringLiteral(" = ") + ValorBuscado.trimmed() + QStringLiteral(" ");
   case TypeRule::Number: return where + QStringLiteral(" = ") + numberText(ValorBuscado);
   case TypeRule::Other: break;
@@ -73,8 +74,8 @@ QString ExisteEnTablaStatement(const QString &Tabla, const QString &ValorBuscado
   const QString tail = QStringLiteral(" * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ");
   switch (typeRule(Tipodato)) {
   case TypeRule::Text:
-    return QStringLiteral("SELECT TOP 1 ") + tail + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) ='") +
-           ValorBuscado.trimmed() + QStringLiteral("'");
+    return QStringLiteral("SELECT TOP 1 ") + tail + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") +
+           QuoteSql(ValorBuscado.trimmed());
   case TypeRule::Date:
     return QStringLiteral("SELECT TOP 1") + tail + Campo + QStringLiteral(" = ") + ValorBuscado.trimmed() +
            QStringLiteral(" ");
@@ -92,9 +93,9 @@ QString DatosTablaStatement(const QString &Tabla, const QString &ValorBuscado, c
   switch (typeRule(Tipodato)) {
   case TypeRule::Text:
     if (UsaTrim)
-      return where + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) ='") + ValorBuscado.trimmed() +
-             QStringLiteral("' ") + extra;
-    return where + Campo + QStringLiteral(" ='") + ValorBuscado + QStringLiteral("' ") + extra;
+      return where + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") + QuoteSql(ValorBuscado.trimmed()) +
+             QStringLiteral(" ") + extra;
+    return where + Campo + QStringLiteral(" =") + QuoteSql(ValorBuscado) + QStringLiteral(" ") + extra;
   case TypeRule::Date:
     return where + Campo + QStringLiteral(" = #") + ValorBuscado.trimmed() + QStringLiteral("# ") + extra;
   case TypeRule::Number: return where + Campo + QStringLiteral(" = ") + numberText(ValorBuscado) + extra;

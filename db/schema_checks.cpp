@@ -63,6 +63,8 @@ bool DB_Dll::schemaHasName(int schema, const QVariantList &restrictions, const Q
   const std::vector<runtime::Step> steps = {
       [&] { rs = gCnn()->OpenSchema(schema, restrictions); },
       [&] {
+        // Reached without a rowset when the operator ignored a failed open.
+        if (!rs) throw RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
         for (; !rs->Bof() && !rs->Eof(); rs->MoveNext())
           if (sameName(rs->Fields().Item(column).Value(), wanted)) {
             result = true;

@@ -154,6 +154,15 @@ TEST(LookupStatements, BlanksAndJoinsExact) {
   EXPECT_EQ(db::ExisteEnTablaStatement("T", " A ", "C", 8, ""),
             QStringLiteral("SELECT TOP 1  * FROM T with(nolock)  WHERE LTRIM(RTRIM(C)) ='A'"));
   EXPECT_EQ(db::ExisteEnTablaStatement("T", "9", "C", 99, ""), QStringLiteral("SELECT TOP 1 * FROM T with(nolock)  WHERE C = 9"));
+  // A searched text with apostrophes stays one literal.
+  EXPECT_EQ(db::ExisteEnTablaSTStatement("T", "O'Brien ", "C", 8, ""),
+            QStringLiteral("SELECT * FROM T with(nolock)   WHERE C ='O''Brien '"));
+  EXPECT_EQ(db::ExisteEnTablaStatement("T", " O'Brien ", "C", 8, ""),
+            QStringLiteral("SELECT TOP 1  * FROM T with(nolock)  WHERE LTRIM(RTRIM(C)) ='O''Brien'"));
+  EXPECT_EQ(db::DatosTablaStatement("T", " O'Brien", "C", 8, "", true),
+            QStringLiteral("SELECT TOP 1 * FROM T with(nolock)  WHERE LTRIM(RTRIM(C)) ='O''Brien' "));
+  EXPECT_EQ(db::DatosTablaStatement("T", " O'Brien", "C", 8, "", false),
+            QStringLiteral("SELECT TOP 1 * FROM T with(nolock)  WHERE C =' O''Brien' "));
 }
 
 TEST_F(DbTest, LookupsAnswerFromTheDatabase) {
@@ -183,6 +192,15 @@ TEST_F(DbTest, LookupsAnswerFromTheDatabase) {
   EXPECT_TRUE(cn.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("Con Blancos "), QStringLiteral("NombreCompleto")));
   EXPECT_FALSE(cn.ExisteEnTablaST(QStringLiteral("TA_USUARIOS"), QStringLiteral("Con Blancos"), QStringLiteral("NombreCompleto")));
   EXPECT_TRUE(cn.ExisteEnTablaST(QStringLiteral("TA_USUARIOS"), QStringLiteral("  Con Blancos "), QStringLiteral("NombreCompleto")));
+
+  // A searched value with an apostrophe finds its row instead of breaking the statement.
+  QString apostrophe = QStringLiteral("UPDATE TA_USUARIOS SET NombreCompleto = 'O''Brien' WHERE Nombre = 'OPERADOR'");
+  cn.EjecutaConsultaSQL(apostrophe);
+  EXPECT_TRUE(cn.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("O'Brien"), QStringLiteral("NombreCompleto")));
+  EXPECT_TRUE(cn.ExisteEnTablaST(QStringLiteral("TA_USUARIOS"), QStringLiteral("O'Brien"), QStringLiteral("NombreCompleto")));
+  EXPECT_EQ(cn.DatosTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("O'Brien"), QStringLiteral("Nombre"),
+                          QStringLiteral("NombreCompleto")),
+            QVariant(QStringLiteral("OPERADOR")));
 
   // A recordset handed in stays open on the row.
   db::RecordsetPtr rs = std::make_shared<ado::Recordset>();
@@ -237,4 +255,16 @@ TEST_F(DbTest, SchemaChecksAndAddField) {
                             false, QStringLiteral("''")));
   EXPECT_TRUE(cn.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("IdNuevo")));
   EXPECT_TRUE(cn.VerCampoDB(QStringLiteral("NO_EXISTE"), QStringLiteral("X")));
+
+  // On a closed connection the schema cannot be read: ignoring that error reaches the walk,
+  // which reports the missing rowset instead of crashing.
+  DB_Dll closed;
+  dialogs.expect(QStringLiteral("(3704)"), ui::vbIgnore);
+  dialogs.expect(QStringLiteral("(91)"), ui::vbAbort);
+  EXPECT_FALSE(closed.ExisteTablaDB(QStringLiteral("TA_USUARIOS")));
+  EXPECT_TRUE(dialogs.shown().last().title.endsWith(QStringLiteral(" - VerificaCampos Aviso al operador!!! - 5 ")));
+  dialogs.expect(QStringLiteral("(3704)"), ui::vbIgnore);
+  dialogs.expect(QStringLiteral("(91)"), ui::vbAbort);
+  EXPECT_FALSE(closed.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("Nombre")));
+  EXPECT_EQ(dialogs.pending(), 0);
 }
