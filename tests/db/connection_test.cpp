@@ -180,3 +180,19 @@ TEST_F(DbTest, UnreachableServerEndsInTheConnectionMessage) {
   EXPECT_FALSE(cn.gOpenFlag);
   EXPECT_FALSE(dialogs.shown().at(0).text.contains(QStringLiteral("secreto")));
 }
+
+TEST_F(DbTest, ReintentaConectarReopensAClosedConnectionAndFailsQuietly) {
+  DB_Dll &cn = opened();
+  cn.gCnn()->Close();  // closing again inside is skipped
+  cn.ReintentaConectar();
+  EXPECT_TRUE(cn.gOpenFlag);
+  EXPECT_EQ(cn.gCnn()->State(), 1);
+  EXPECT_EQ(cn.gCnn()->CommandTimeout(), 90);
+
+  // The database unreachable: no dialog, the flag stays down.
+  ASSERT_TRUE(QFile::rename(dir.file(QStringLiteral("DEMO.db")), dir.file(QStringLiteral("DEMO.away"))));
+  cn.ReintentaConectar();
+  EXPECT_FALSE(cn.gOpenFlag);
+  EXPECT_EQ(cn.gCnn()->State(), 0);
+  EXPECT_TRUE(dialogs.shown().isEmpty());
+}

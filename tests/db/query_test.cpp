@@ -111,6 +111,38 @@ TEST_F(DbTest, LostConnectionAsksAgainAfterEachFailedAttemptAndNoEndsTheProgram)
   EXPECT_FALSE(cn.gOpenFlag);
 }
 
+TEST_F(DbTest, LookupsRecoverALostConnectionOrEndTheProgram) {
+  DB_Dll &cn = opened();
+  const QString file = dir.file(QStringLiteral("DEMO.db"));
+  const QString away = dir.file(QStringLiteral("DEMO.away"));
+  dialogs.onMessage = [&](const QString &text) {
+    if (text.contains(QStringLiteral("Se perdio la conexion"))) QFile::rename(away, file);
+  };
+  // The existence tests and DatosTabla each get the file back from the operator and answer.
+  ASSERT_TRUE(QFile::rename(file, away));
+  dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbYes)
+      .title(QStringLiteral("AVISO AL OPERADOR"))
+      .style(ui::vbYesNo + ui::vbCritical);
+  EXPECT_TRUE(cn.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMIN"), QStringLiteral("Nombre")));
+  ASSERT_TRUE(QFile::rename(file, away));
+  dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbYes);
+  EXPECT_TRUE(cn.ExisteEnTablaST(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMIN"), QStringLiteral("Nombre")));
+  ASSERT_TRUE(QFile::rename(file, away));
+  dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbYes);
+  EXPECT_EQ(cn.DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("ADMIN"), QStringLiteral("Administrador"),
+                          QStringLiteral("nombre")),
+            QVariant(QStringLiteral("1")));
+  EXPECT_TRUE(cn.gOpenFlag);
+
+  dialogs.onMessage = nullptr;
+  ASSERT_TRUE(QFile::rename(file, away));
+  ScopedEndProgram end;
+  dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbNo);
+  EXPECT_THROW(cn.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMIN"), QStringLiteral("Nombre")),
+               ProgramEnded);
+  EXPECT_TRUE(end.ended());
+}
+
 TEST_F(DbTest, AbrirRecordsetErrorsGoToTheErrorDialog) {
   DB_Dll &cn = opened();
   dialogs.expect(QStringLiteral("(-2147217865) no such table: NO_EXISTE"), ui::vbIgnore)
