@@ -80,10 +80,23 @@ std::optional<QList<Token>> Tokenize(const QString &sql) {
       kind = TokenKind::Comment;
       while (i + len < n && sql[i + len] != u'\n') ++len;
     } else if (c == u'/' && next == u'*') {
-      const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-      if (end < 0) return std::nullopt;
+      // T-SQL block comments nest.
+      int depth = 1;
+      len = 2;
+      while (depth > 0 && i + len + 1 < n) {
+        const QStringView pair = QStringView(sql).mid(i + len, 2);
+        if (pair == u"/*") {
+          ++depth;
+          len += 2;
+        } else if (pair == u"*/") {
+          --depth;
+          len += 2;
+        } else {
+          ++len;
+        }
+      }
+      if (depth > 0) return std::nullopt;
       kind = TokenKind::Comment;
-      len = end + 2 - i;
     } else if (c == u'\'' || ((c == u'N' || c == u'n') && next == u'\'')) {
       kind = TokenKind::String;
       const qsizetype open = c == u'\'' ? i : i + 1;

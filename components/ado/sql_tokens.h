@@ -10,7 +10,7 @@ namespace ado::sql {
 
 enum class TokenKind {
   Space,
-  Comment,     // -- to end of line, /* ... */
+  Comment,     // -- to end of line, /* ... */ (which may hold further /* ... */)
   Word,        // names and keywords; may start with @ or # (variables, temporary tables)
   QuotedName,  // [name] or "name"
   String,      // 'text' or N'text'

@@ -172,9 +172,14 @@ const Case kCases[] = {
      "WITH (NOLOCK) dbo.x [a] TOP 5 +Ana",
      "SELECT ('WITH (NOLOCK) dbo.x [a] TOP 5 +' || \"Nombre\") FROM Clientes WHERE Id = 1 -- with(nolock) "
      "dbo."},
+    {"SELECT /* it's /* nested */ TOP 3 */ TOP 1 Nombre FROM Clientes WHERE Id > 1 /* '/**/' */", "Luis",
+     "SELECT /* it's /  nested  / TOP 3 */  Nombre FROM Clientes WHERE Id > 1 LIMIT 1 /* '/  /' */"},
+    {"SELECT 'a''/*' + Nombre + '*/--' FROM Clientes WHERE Id = 1 -- it's /*", "a'/*Ana*/--"},
     // text the adapter cannot read goes to SQLite as it is
     {"SELECT 'abc", "error: unrecognized token: \"'abc\"", "SELECT 'abc"},
     {"SELECT TOP 1 (Nombre FROM Clientes", nullptr, "SELECT TOP 1 (Nombre FROM Clientes"},
+    {"SELECT TOP 1 Nombre /* a /* b */ FROM Clientes", nullptr,
+     "SELECT TOP 1 Nombre /* a /* b */ FROM Clientes"},
 };
 
 TEST(TsqlAdapter, CasesOnFixture) {

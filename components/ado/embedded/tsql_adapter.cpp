@@ -134,6 +134,13 @@ private:
       } else if (tok.kind == TokenKind::HashDate) {
         if (const auto date = ParseDayMonthYear(tok.text.mid(1, tok.text.size() - 2).trimmed()))
           tok = Token{TokenKind::String, sql::QuoteString(StoredDateText(*date))};
+      } else if (tok.kind == TokenKind::Comment && tok.text.startsWith(QLatin1String("/*"))) {
+        // SQLite's comments do not nest: the inner markers go.
+        QString inner = tok.text.mid(2, tok.text.size() - 4);
+        tok.text = QStringLiteral("/*") +
+                   inner.replace(QLatin1String("/*"), QLatin1String("/ "))
+                       .replace(QLatin1String("*/"), QLatin1String(" /")) +
+                   QStringLiteral("*/");
       } else if (tok.kind == TokenKind::QuotedName && tok.text.front() == u'[') {
         tok.text = u'"' + sql::NameOf(tok).replace(u'"', QLatin1String("\"\"")) + u'"';
       }

@@ -14,6 +14,7 @@ namespace ado::embedded {
 //   for sure, and becomes tsql_add(a, b) (decided per value at run time) otherwise;
 // - T-SQL function calls are put in a form SQLite parses: isnull -> ifnull, "left"/"right",
 //   and the type or date-part argument of convert/datediff/dateadd/datepart as a string.
+// - nested block comments lose their inner markers, which SQLite would end the comment on;
 // Text it cannot read (an unclosed quote, unbalanced parentheses) comes back unchanged and
 // fails in SQLite with SQLite's message.
 QString AdaptTsql(const QString &sql);
