@@ -7,7 +7,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "file_dialog.h"
+
 namespace {
+// The maker's file dialog behind the connection class's port (picking an Access database).
+class MakerFileDialog : public db::FileDialogPort {
+public:
+  void setDialogTitle(const QString &title) override { dialog_.SetDialogTitle(title); }
+  void setFilter(const QString &filter) override { dialog_.SetFileFilter(filter); }
+  void showOpen() override { dialog_.ShowOpenDialog(); }
+  QString fileName() const override { return dialog_.ChosenFileName(); }
+  bool cancelled() const override { return dialog_.WasCancelled(); }
+
+private:
+  maker::FileDialog dialog_;
+};
+
 QLineEdit *makeBox(QWidget *parent, const char *name, const QString &tip) {
   auto *box = new QLineEdit(parent);
   box->setObjectName(QLatin1String(name));
@@ -88,4 +103,5 @@ void RegisterLoginForm() {
     form.exec();
     fields = form.Read();
   });
+  db::SetFileDialogFactory([] { return std::make_shared<MakerFileDialog>(); });
 }

@@ -31,5 +31,6 @@ private:
   void bcCancelar_Click();
 };
 
-// Registers the form as the connection class's way of asking for the parameters.
+// Registers the form as the connection class's way of asking for the parameters, and the file
+// dialog through which it picks a local database file.
 void RegisterLoginForm();

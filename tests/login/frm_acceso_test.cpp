@@ -1,10 +1,13 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "connection.h"
+#include "db_dll.h"
 #include "frm_acceso.h"
 #include "qt_gtest.h"
 
@@ -47,4 +50,24 @@ TEST(FrmAcceso, ExchangesTheFieldsWithTheConnectionClass) {
               std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
                            [](QWidget *w) { return w->isVisible(); }));
   db::SetLoginPrompt(nullptr);
+}
+
+TEST(FrmAcceso, LocalDatabaseFileIsPickedThroughTheFileDialog) {
+  RegisterLoginForm();
+  db::DB_Dll cn;
+  QTimer::singleShot(0, [] {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible()) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Buscar Base de Datos"));
+        EXPECT_TRUE(dialog->nameFilters().join(u' ').contains(QStringLiteral("*.MDB")));
+        return dialog->reject();
+      }
+    ADD_FAILURE() << "file dialog not shown";
+  });
+  cn.OpenLocalADODB();  // cancelled: nothing is opened and nothing else is asked
+  EXPECT_TRUE(cn.gDBName.isEmpty());
+  EXPECT_TRUE(cn.gConnString.isEmpty());
+  EXPECT_EQ(cn.gCnn()->State(), 0);
+  db::SetLoginPrompt(nullptr);
+  db::SetFileDialogFactory(nullptr);
 }
