@@ -70,3 +70,25 @@ TEST_F(OracleScriptTest, AFailingPieceKeepsTheRestForTheCaller) {
   EXPECT_EQ(script, QStringLiteral("INSERT INTO NO_EXISTE VALUES (1) INSERT INTO P2 VALUES (1)"));
   EXPECT_EQ(count(QStringLiteral("P2")), 0);
 }
+
+TEST_F(OracleScriptTest, RecordsetsAreTranslatedUnlessAskedNotTo) {
+  DB_Dll &cn = db::SharedConnection();
+  QString sql = QStringLiteral("SELECT LEN('abc') AS N");
+  db::RecordsetPtr rs;
+  cn.AbrirRecordset(sql, rs);
+  ASSERT_EQ(rs->State(), 1);
+  EXPECT_EQ(rs->Fields().Item(QStringLiteral("N")).Value().toInt(), 3);
+  EXPECT_EQ(sql, QStringLiteral("SELECT LEN('abc') AS N"));  // the caller keeps the untranslated text
+
+  dialogs.expect(QStringLiteral("LEN"), ui::vbIgnore);
+  cn.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, false);
+  EXPECT_EQ(rs->State(), 0);
+
+  // Statements go to the script runner: a recordset handed in is left as it was.
+  const db::RecordsetPtr before = std::make_shared<ado::Recordset>();
+  db::RecordsetPtr given = before;
+  QString create = QStringLiteral("CREATE TABLE P3 (A int)");
+  cn.EjecutaConsultaSQL(create, nullptr, &given);
+  EXPECT_EQ(given, before);
+  EXPECT_EQ(count(QStringLiteral("P3")), 0);
+}
