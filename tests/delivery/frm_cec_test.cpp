@@ -338,6 +338,10 @@ TEST_F(FrmCecSmallFixture, RowsTotalsAndCaptions) {
   Execute(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '' WHERE Clave = 'UNIDADDEMEDIDA_BL'"));
   f.CmdGenerar->click();
   EXPECT_EQ(f.LblBultos->text(), QStringLiteral("2"));
+  // No such key at all reads as a blank, which is not empty: the documents' own packages again.
+  Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'UNIDADDEMEDIDA_BL'"));
+  f.CmdGenerar->click();
+  EXPECT_EQ(f.LblBultos->text(), QStringLiteral("7"));
 
   // Regional decimal comma.
   maker::SetRegionalLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
@@ -345,6 +349,23 @@ TEST_F(FrmCecSmallFixture, RowsTotalsAndCaptions) {
   EXPECT_EQ(f.LblKilos->text(), QStringLiteral("12,75"));
   EXPECT_EQ(f.LblImporte->text(), QStringLiteral("1334,50"));
   EXPECT_EQ(f.ListView1->SubItems(0, 6), QStringLiteral("     1234,50"));
+}
+
+TEST_F(FrmCecSmallFixture, FailingRowAsksAndLeavingKeepsRowsAndCaptions) {
+  FrmCEC &f = withTwoDocuments();
+  // The second document's packages do not fit a whole number: the row fails.
+  Execute(
+      QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IdComprobante, Renglon, IdArticulo, Cantidad) VALUES "
+                     "('NC', '000100000002A', 1, 'A9', 3000000000)"));
+  dialogs.expect(QStringLiteral("Rutina: Cargar Clientes"), ui::vbRetry);
+  dialogs.expect(QStringLiteral("Rutina: Cargar Clientes"), ui::vbAbort);
+  f.CmdGenerar->click();
+  EXPECT_EQ(dialogs.pending(), 0);
+  ASSERT_EQ(f.ListView1->Count(), 1);
+  EXPECT_EQ(f.ListView1->SubItems(0, 1), QStringLiteral("FA"));
+  // Leaving skips the totals: the captions stay as Inicializa left them.
+  for (QLabel *l : {f.LblCpte, f.LblKilos, f.LblBultos, f.LblM3, f.LblImporte})
+    EXPECT_EQ(l->text(), QString()) << l->objectName().toStdString();
 }
 
 TEST_F(FrmCecSmallFixture, EmptyResultShowsZeros) {
