@@ -33,6 +33,9 @@ CREATE TABLE ta_usuarios (nombre varchar(30), clave varchar(10));
 INSERT INTO ta_usuarios VALUES ('  JUAN ', 'a'), ('ANA', 'b');
 CREATE TABLE TA_CONFIGURACION (CLAVE varchar(30), VALOR varchar(50), valoraux varchar(50));
 INSERT INTO TA_CONFIGURACION VALUES ('X', 'uno', NULL), ('Y', 'dos', 'aux');
+CREATE TABLE Familias (IdFamilia varchar(10), Descripcion varchar(30));
+INSERT INTO Familias VALUES ('0201', 'd'), ('01', 'a'), ('0102', 'c'), ('02', 'b'), ('0101', 'e'), ('', 'f');
+CREATE VIEW V_TA_FAMILIAS AS SELECT * FROM Familias;
 CREATE TABLE Accesos (Id integer primary key, Ingreso datetime, fecha varchar(20));
 )";
 
@@ -116,6 +119,14 @@ const Case kCases[] = {
     {"SELECT COUNT(*) FROM v_mv_cpte WHERE Fecha < #15/03/2024# AND Fecha > '31/10/2023'", "3"},
     {"select  getDate() as fecha", nullptr, "select  getDate() as fecha"},
     {"SELECT VALOR, valoraux FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'X'", "uno|NULL"},
+    {"SELECT     TOP 100 PERCENT IdFamilia, Descripcion, (SELECT     TOP 1 idfamilia FROM V_TA_FAMILIAS a   "
+     " Where a.IdFamilia < b.IdFamilia And (Len(LTrim(RTrim(a.IdFamilia))) < Len(LTrim(RTrim(b.IdFamilia)))) "
+     " ORDER BY idfamilia DESC) AS [relative] FROM dbo.V_TA_FAMILIAS b Where IdFamilia<>'' ORDER BY "
+     "IdFamilia",
+     "01|a|;0101|e|01;0102|c|01;02|b|;0201|d|02"},
+    {"SELECT substring(ltrim(Codigo),1,1), CONVERT(NVARCHAR,Alta,103), CONVERT(INT,Codigo) + 1, "
+     "Charindex('i', Nombre) FROM Clientes WHERE substring(ltrim(Codigo),1,1)<>'0' AND Id = 2",
+     "1|01/02/2024|13|3"},
     // two-digit years as SQL Server reads them: 00-49 this century, 50-99 the last one
     {"INSERT INTO Accesos (Ingreso, fecha) VALUES ('15/03/24 09:05', '1/2/49 23:59'), ('1/1/2024', NULL); "
      "UPDATE Accesos SET Ingreso = '31/12/50 10:00' WHERE Id = 2; SELECT Ingreso, fecha FROM Accesos",
