@@ -125,6 +125,12 @@ TEST_F(DbTest, AlreadyOpenIsClosedAndReopenedOnce) {
   cn.OpenServerADODB(false, 3, QString(), true, false);
   EXPECT_TRUE(cn.gOpenFlag);
   EXPECT_EQ(cn.gCnn()->State(), 1);
+  // The same when errors are shown: with an empty error collection nothing is asked.
+  cn.OpenServerADODB(false, 3, QString(), true, true);
+  EXPECT_TRUE(cn.gOpenFlag);
+  EXPECT_EQ(cn.gCnn()->State(), 1);
+  EXPECT_TRUE(cn.gEsAdmin);
+  EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 TEST_F(DbTest, AccessDatabasesAreReportedAsNotSupported) {
