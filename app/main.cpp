@@ -8,7 +8,6 @@
 #include <QTabWidget>
 #include <cstdio>
 
-#include "file_dialog_port.h"
 #include "frm_acceso.h"
 #include "frm_cec.h"
 #include "widget_dialogs.h"
@@ -55,7 +54,6 @@ int main(int argc, char **argv) {
   ui::WidgetDialogs dialogs;
   ui::InstallDialogs(&dialogs);
   RegisterLoginForm();
-  app::RegisterFileDialog();
 
   FrmCEC form;
   form.Parametros = options.parametros;
