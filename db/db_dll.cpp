@@ -6,9 +6,9 @@
 
 #include "connection.h"
 #include "dialogs.h"
+#include "oracle_dialect.h"
 #include "ports.h"
 #include "recordset.h"
-#include "oracle_dialect.h"
 #include "sql_literals.h"
 #include "sql_synonyms.h"
 #include "step_runner.h"
@@ -48,10 +48,16 @@ DB_Dll &SharedConnection() {
   return *sharedInstance();
 }
 
-void ReleaseSharedConnection() { sharedInstance().reset(); }
+void ReleaseSharedConnection() {
+  sharedInstance().reset();
+}
 
-void SetConfidencialidad(bool on) { confidencialidadFlag() = on; }
-bool Confidencialidad() { return confidencialidadFlag(); }
+void SetConfidencialidad(bool on) {
+  confidencialidadFlag() = on;
+}
+bool Confidencialidad() {
+  return confidencialidadFlag();
+}
 
 DB_Dll::DB_Dll() = default;
 DB_Dll::~DB_Dll() = default;
@@ -70,15 +76,16 @@ ConnectionPtr &DB_Dll::gCnn() {
 
 void DB_Dll::ArmarConexion() {
   if (gServidor.contains(QLatin1Char('#'), CI)) {
-    gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + gDBName + QStringLiteral(";User Id=") +
-                  gUsuario + QStringLiteral(";Password=") + gUserPassWord + QStringLiteral(";");
+    gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + gDBName +
+                  QStringLiteral(";User Id=") + gUsuario + QStringLiteral(";Password=") + gUserPassWord +
+                  QStringLiteral(";");
     return;
   }
   gConnString.clear();
   gConnString = QStringLiteral("PROVIDER=") + pSQLOLEDB() + QStringLiteral(";") + QStringLiteral("Server=") +
-                gServidor + QStringLiteral(";") + QStringLiteral("Database =") + gDBName + QStringLiteral(";") +
-                QStringLiteral("UId=") + gUsuario + QStringLiteral(";") + QStringLiteral("Pwd=") + gUserPassWord +
-                QStringLiteral(";") + gExtended;
+                gServidor + QStringLiteral(";") + QStringLiteral("Database =") + gDBName +
+                QStringLiteral(";") + QStringLiteral("UId=") + gUsuario + QStringLiteral(";") +
+                QStringLiteral("Pwd=") + gUserPassWord + QStringLiteral(";") + gExtended;
 }
 
 void DB_Dll::PideParametros() {
@@ -110,25 +117,24 @@ QString DB_Dll::ConnectionErrorMessage() const {
   const ado::Errors &errors = cnn_->Errors();
   const ado::ErrorItem &first = errors.Item(0);
   const DB_Dll &shared = SharedConnection();
-  return QStringLiteral(" Estado de Sql: ") + first.sqlState + kCR +
-         QStringLiteral("Numero de Error: ") + QString::number(first.number) + kCR +
-         QStringLiteral("Descripcion: ") + first.description + kCR +
+  return QStringLiteral(" Estado de Sql: ") + first.sqlState + kCR + QStringLiteral("Numero de Error: ") +
+         QString::number(first.number) + kCR + QStringLiteral("Descripcion: ") + first.description + kCR +
          QStringLiteral("Codigo Nativo: ") + QString::number(first.nativeError) + kCR + kCRLF +
-         QStringLiteral("Nombre de Proceso: ") + executableName() + kCR + kCRLF +
-         kCRLF +
+         QStringLiteral("Nombre de Proceso: ") + executableName() + kCR + kCRLF + kCRLF +
          QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + kCRLF +
-         QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la instancia, "
-                        "por ejemplo : ") +
+         QStringLiteral(
+             "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la instancia, "
+             "por ejemplo : ") +
          shared.gServidor + QStringLiteral("\\ORBITEX") + kCRLF +
          QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + shared.gUsuario +
-         QStringLiteral(" existe") + kCRLF +
-         kCRLF + kCRLF + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+         QStringLiteral(" existe") + kCRLF + kCRLF + kCRLF +
+         QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
 }
 
 // ---- Opening.
 
-void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString &ConnString, bool ValidaAdmin,
-                             bool MuestraError) {
+void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString &ConnString,
+                             bool ValidaAdmin, bool MuestraError) {
   bool retryUsed = false;
   const std::vector<runtime::Step> steps = {
       [&] {
@@ -162,9 +168,11 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
           gEsAdmin = true;
           throw runtime::ExitRoutine{};
         }
-        const QVariant admin = DatosTabla(QStringLiteral("ta_usuarios"), gUsuario, QStringLiteral("Administrador"),
-                                          QStringLiteral("nombre"), 8, QString(), true, false);
-        gEsAdmin = maker::TextToAmount(runtime::TextOf(admin)) == runtime::Currency::fromRaw(runtime::Currency::Scale);
+        const QVariant admin =
+            DatosTabla(QStringLiteral("ta_usuarios"), gUsuario, QStringLiteral("Administrador"),
+                       QStringLiteral("nombre"), 8, QString(), true, false);
+        gEsAdmin = maker::TextToAmount(runtime::TextOf(admin)) ==
+                   runtime::Currency::fromRaw(runtime::Currency::Scale);
       },
   };
 
@@ -184,8 +192,8 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
       return 0;
     }
     if (gCnn()->Errors().Count() > 0) {
-      const int answer =
-          ui::MsgBox(ConnectionErrorMessage(), ui::vbYesNo + ui::vbCritical, QStringLiteral(" Error de Conexion a Base de Datos"));
+      const int answer = ui::MsgBox(ConnectionErrorMessage(), ui::vbYesNo + ui::vbCritical,
+                                    QStringLiteral(" Error de Conexion a Base de Datos"));
       if (answer != ui::vbYes) {
         gOpenFlag = false;
         return 0;
@@ -240,9 +248,9 @@ void DB_Dll::OpenLocalADODB(const QString &ConnString, const QString &CadenaID, 
     if (gDBName.trimmed().isEmpty() && !buscarArchivo()) return;
     QString cs = ConnString;
     if (cs.isEmpty())
-      cs = QStringLiteral("PROVIDER=") + gProveedor + QStringLiteral(";") + QStringLiteral("Data Source =") + gDBName +
-           QStringLiteral(";") + CadenaID + QStringLiteral("=") + gUsuario + QStringLiteral(";") + CadenaPWD +
-           QStringLiteral("=") + gUserPassWord + QStringLiteral(";") + gExtended;
+      cs = QStringLiteral("PROVIDER=") + gProveedor + QStringLiteral(";") + QStringLiteral("Data Source =") +
+           gDBName + QStringLiteral(";") + CadenaID + QStringLiteral("=") + gUsuario + QStringLiteral(";") +
+           CadenaPWD + QStringLiteral("=") + gUserPassWord + QStringLiteral(";") + gExtended;
     cs += passwordClause;
     try {
       gCnn()->Open(cs, QString(), QString(), -1);
@@ -258,9 +266,11 @@ void DB_Dll::OpenLocalADODB(const QString &ConnString, const QString &CadenaID, 
       }
       if (errors.Count() > 0 && state == QLatin1String("3031")) {
         if (gIgnoraPassWord.toBool()) {
-          passwordClause = QStringLiteral("Jet OLEDB:Database Password=") + gUserPassWord + QStringLiteral(";");
+          passwordClause =
+              QStringLiteral("Jet OLEDB:Database Password=") + gUserPassWord + QStringLiteral(";");
         } else {
-          const QString answer = ui::InputBox(QStringLiteral("ingrese el password:"), QStringLiteral("Password Access"));
+          const QString answer =
+              ui::InputBox(QStringLiteral("ingrese el password:"), QStringLiteral("Password Access"));
           passwordClause = QStringLiteral(" Jet OLEDB:Database Password=") + answer + QStringLiteral(";");
         }
         continue;
@@ -273,28 +283,57 @@ void DB_Dll::OpenLocalADODB(const QString &ConnString, const QString &CadenaID, 
 
 // ---- Small pure members: literals, names and dialect.
 
-bool DB_Dll::adodate(const QVariant &Qtype) const { return db::adodate(Qtype); }
-QString DB_Dll::ADOComilla(const QVariant &Qtype) const { return db::ADOComilla(Qtype); }
-bool DB_Dll::ADOText(const QVariant &Qtype) const { return db::ADOText(Qtype); }
-bool DB_Dll::ADONumeric(const QVariant &Qtype) const { return db::ADONumeric(Qtype); }
-bool DB_Dll::ADOCurrency(const QVariant &Qtype) const { return db::ADOCurrency(Qtype); }
-bool DB_Dll::ADOBoolean(const QVariant &Qtype) const { return db::ADOBoolean(Qtype); }
-QVariant DB_Dll::SQLValue(QVariant Valor, const QString &Tipo) const { return db::SQLValue(std::move(Valor), Tipo); }
-QString DB_Dll::stSTF(QString &rsName, qint16 rnPart) const { return db::stSTF(rsName, rnPart); }
-QString DB_Dll::AddBrackets(const QString &rObjName) const { return db::AddBrackets(rObjName); }
-QString DB_Dll::StripConnect(const QString &rsTblName) const { return db::StripConnect(rsTblName); }
-QString DB_Dll::StripBrackets(const QString &rsObjName) const { return db::StripBrackets(rsObjName); }
-QString DB_Dll::StripOwner(QString &rsTblName) const { return db::StripOwner(rsTblName); }
-QString DB_Dll::StripFileName(const QString &rsFileName) const { return db::StripFileName(rsFileName); }
+bool DB_Dll::adodate(const QVariant &Qtype) const {
+  return db::adodate(Qtype);
+}
+QString DB_Dll::ADOComilla(const QVariant &Qtype) const {
+  return db::ADOComilla(Qtype);
+}
+bool DB_Dll::ADOText(const QVariant &Qtype) const {
+  return db::ADOText(Qtype);
+}
+bool DB_Dll::ADONumeric(const QVariant &Qtype) const {
+  return db::ADONumeric(Qtype);
+}
+bool DB_Dll::ADOCurrency(const QVariant &Qtype) const {
+  return db::ADOCurrency(Qtype);
+}
+bool DB_Dll::ADOBoolean(const QVariant &Qtype) const {
+  return db::ADOBoolean(Qtype);
+}
+QVariant DB_Dll::SQLValue(QVariant Valor, const QString &Tipo) const {
+  return db::SQLValue(std::move(Valor), Tipo);
+}
+QString DB_Dll::stSTF(QString &rsName, qint16 rnPart) const {
+  return db::stSTF(rsName, rnPart);
+}
+QString DB_Dll::AddBrackets(const QString &rObjName) const {
+  return db::AddBrackets(rObjName);
+}
+QString DB_Dll::StripConnect(const QString &rsTblName) const {
+  return db::StripConnect(rsTblName);
+}
+QString DB_Dll::StripBrackets(const QString &rsObjName) const {
+  return db::StripBrackets(rsObjName);
+}
+QString DB_Dll::StripOwner(QString &rsTblName) const {
+  return db::StripOwner(rsTblName);
+}
+QString DB_Dll::StripFileName(const QString &rsFileName) const {
+  return db::StripFileName(rsFileName);
+}
 
 QString DB_Dll::SS_TSinonimos(const QString &SQL) const {
   return RewriteSynonyms(SQL, gEsAdmin, Confidencialidad());
 }
 
-QString DB_Dll::ORACLE_Dicc(const QString &Valor) const { return TranslateToOracle(Valor, gConnString); }
+QString DB_Dll::ORACLE_Dicc(const QString &Valor) const {
+  return TranslateToOracle(Valor, gConnString);
+}
 
 void DB_Dll::QConsulta(const QString &, const QVariant &, const QString &, const QString &, const QString &,
                        const QVariant &) {}
-void DB_Dll::QGridConsulta(const QString &, const QString &, const QString &, const QVariant &, const QVariant &) {}
+void DB_Dll::QGridConsulta(const QString &, const QString &, const QString &, const QVariant &,
+                           const QVariant &) {}
 
 }  // namespace db

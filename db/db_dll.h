@@ -56,12 +56,12 @@ public:
   void ReintentaConectar();
   void OpenLocalADODB(const QString &ConnString = {}, const QString &CadenaID = QStringLiteral("User Id"),
                       const QString &CadenaPWD = QStringLiteral("Password"));
-  bool ExisteEnTablaST(const QString &Tabla, const QString &ValorBuscado, const QString &Campo = QStringLiteral("Codigo"),
-                       RecordsetPtr *Lrcs = nullptr, const QVariant &Tipodato = 8, const QString &Condicion = {},
-                       bool SoloLectura = false);
-  bool ExisteEnTabla(const QString &Tabla, const QString &ValorBuscado, const QString &Campo = QStringLiteral("Codigo"),
-                     RecordsetPtr *Lrcs = nullptr, const QVariant &Tipodato = 8, const QString &Condicion = {},
-                     bool SoloLectura = true);
+  bool ExisteEnTablaST(const QString &Tabla, const QString &ValorBuscado,
+                       const QString &Campo = QStringLiteral("Codigo"), RecordsetPtr *Lrcs = nullptr,
+                       const QVariant &Tipodato = 8, const QString &Condicion = {}, bool SoloLectura = false);
+  bool ExisteEnTabla(const QString &Tabla, const QString &ValorBuscado,
+                     const QString &Campo = QStringLiteral("Codigo"), RecordsetPtr *Lrcs = nullptr,
+                     const QVariant &Tipodato = 8, const QString &Condicion = {}, bool SoloLectura = true);
   QVariant DatosTabla(const QString &Tabla, const QString &ValorBuscado, const QString &CampoDevuelto,
                       const QString &Campo = QStringLiteral("Codigo"), const QVariant &Tipodato = 8,
                       const QString &Condicion = {}, bool UsaTrim = true, bool IgnoraError = false);
@@ -82,10 +82,13 @@ public:
   QString StripBrackets(const QString &rsObjName) const;
   QString StripOwner(QString &rsTblName) const;
   QString StripFileName(const QString &rsFileName) const;
-  void EjecutaConsultaSQL(QString &SentenciaSQL, long *RecordsAffected = nullptr, RecordsetPtr *Lrcs = nullptr);
-  void EjecutaConsultaRSQL(QString &SentenciaSQL, long *RecordsAffected = nullptr, RecordsetPtr *Lrcs = nullptr);
-  void AbrirRecordset(QString &SentenciaSQL, RecordsetPtr &Lrcs, const ConnectionPtr &Conexionactiva = nullptr,
-                      long CursorType = 0, long LockType = 1, long Options = -1, bool ConvOracle = true);
+  void EjecutaConsultaSQL(QString &SentenciaSQL, long *RecordsAffected = nullptr,
+                          RecordsetPtr *Lrcs = nullptr);
+  void EjecutaConsultaRSQL(QString &SentenciaSQL, long *RecordsAffected = nullptr,
+                           RecordsetPtr *Lrcs = nullptr);
+  void AbrirRecordset(QString &SentenciaSQL, RecordsetPtr &Lrcs,
+                      const ConnectionPtr &Conexionactiva = nullptr, long CursorType = 0, long LockType = 1,
+                      long Options = -1, bool ConvOracle = true);
   QString ORACLE_Dicc(const QString &Valor) const;
   QVariant BuscaUltimoCodigo(const QString &QueTabla, const QString &QueCampo, const QVariant &Tipo = 8,
                              const QString &Condicion = {});
@@ -121,7 +124,8 @@ private:
   void askToKeepTrying() const;
   QString PrepararSentencia(const QString &sentencia) const;
   void ejecutar(QString &SentenciaSQL, long *RecordsAffected, RecordsetPtr *Lrcs, bool conRecuperacion);
-  bool schemaHasName(int schema, const QVariantList &restrictions, const QString &column, const QString &wanted);
+  bool schemaHasName(int schema, const QVariantList &restrictions, const QString &column,
+                     const QString &wanted);
   // The opening and answer shared by ExisteEnTablaST and ExisteEnTabla.
   bool existeEnTabla(const QString &sql, const ConnectionPtr &cnn, RecordsetPtr *Lrcs, bool SoloLectura,
                      bool traducirPropio);

@@ -13,20 +13,28 @@ QString RoutinePart(const QVariant &routine) {
 
 QString AnswerWord(int answer) {
   switch (answer) {
-  case 4: return QStringLiteral("Reintentar");
-  case 5: return QStringLiteral("Ignorar");
-  case 3: return QStringLiteral("Abortar");
-  case 2: return QStringLiteral("Cancelar");
-  case 6: return QStringLiteral("Sí");
-  case 7: return QStringLiteral("No");
-  default: return {};
+    case 4:
+      return QStringLiteral("Reintentar");
+    case 5:
+      return QStringLiteral("Ignorar");
+    case 3:
+      return QStringLiteral("Abortar");
+    case 2:
+      return QStringLiteral("Cancelar");
+    case 6:
+      return QStringLiteral("Sí");
+    case 7:
+      return QStringLiteral("No");
+    default:
+      return {};
   }
 }
 
 QString ErrorLogLine(const QDateTime &when, const QString &routinePart, const QString &message, int answer) {
-  return when.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ') + when.toString(QStringLiteral("HH:mm:ss")) +
-         QStringLiteral(" Rutina: ") + TrimBlanks(routinePart) + QStringLiteral(" Mensaje ") + TrimBlanks(message) +
-         QStringLiteral(" Respondió : ") + AnswerWord(answer) + QStringLiteral("\r\n");
+  return when.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ') +
+         when.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + TrimBlanks(routinePart) +
+         QStringLiteral(" Mensaje ") + TrimBlanks(message) + QStringLiteral(" Respondió : ") +
+         AnswerWord(answer) + QStringLiteral("\r\n");
 }
 
 bool AppendLogLine(const QString &path, const QString &line) {

@@ -16,7 +16,8 @@ void DB_Dll::setArchivoErrores(QVariant vNewValue) {
   gLogErr = runtime::TextOf(vNewValue);
 }
 
-qint16 DB_Dll::TratamientoErrores(const runtime::RuntimeError &CodErr, const QVariant &Botones, const QVariant &Rutina) {
+qint16 DB_Dll::TratamientoErrores(const runtime::RuntimeError &CodErr, const QVariant &Botones,
+                                  const QVariant &Rutina) {
   QString logPath = gLogErr;
   if (gLogErr.isEmpty()) {
     QString dir = runtime::ProgramDir();

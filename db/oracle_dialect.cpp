@@ -12,7 +12,8 @@ namespace {
 constexpr auto CI = Qt::CaseInsensitive;
 
 [[noreturn]] void invalidArgument() {
-  throw runtime::RuntimeError(runtime::err::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
+  throw runtime::RuntimeError(runtime::err::InvalidProcedureCall,
+                              QStringLiteral("Invalid procedure call or argument"));
 }
 
 QString topToRownum(const QString &text) {
@@ -30,7 +31,7 @@ QString topToRownum(const QString &text) {
   else if (const int o = text.indexOf(QLatin1String("ORDER BY "), 0, CI); o >= 0)
     orderTail = text.mid(o);
   const QString limit = (text.contains(QLatin1String(" WHERE "), CI) ? QStringLiteral(" AND ROWNUM <= ")
-                                                                       : QStringLiteral(" WHERE ROWNUM <= ")) +
+                                                                     : QStringLiteral(" WHERE ROWNUM <= ")) +
                         count;
   if (!groupTail.trimmed().isEmpty()) body.replace(groupTail.trimmed(), QStringLiteral(" "), CI);
   if (!orderTail.trimmed().isEmpty()) body.replace(orderTail.trimmed(), QStringLiteral(" "), CI);

@@ -18,14 +18,18 @@ FileDialogFactory &fileDialogFactory() {
 }
 }  // namespace
 
-void SetLoginPrompt(LoginPrompt prompt) { loginPrompt() = std::move(prompt); }
+void SetLoginPrompt(LoginPrompt prompt) {
+  loginPrompt() = std::move(prompt);
+}
 
 void ShowLoginPrompt(LoginFields &fields) {
   if (!loginPrompt()) notRegistered("formulario de acceso");
   loginPrompt()(fields);
 }
 
-void SetFileDialogFactory(FileDialogFactory factory) { fileDialogFactory() = std::move(factory); }
+void SetFileDialogFactory(FileDialogFactory factory) {
+  fileDialogFactory() = std::move(factory);
+}
 
 std::shared_ptr<FileDialogPort> MakeFileDialog() {
   if (!fileDialogFactory()) notRegistered("dialogo de archivos");

@@ -22,7 +22,9 @@ constexpr int kMaxReconnects = 3;
 // A handler answer that leaves the routine.
 constexpr int kLeave = 0;
 
-bool mentionsTrans(const QString &sql) { return sql.contains(QLatin1String("TRANS"), CI); }
+bool mentionsTrans(const QString &sql) {
+  return sql.contains(QLatin1String("TRANS"), CI);
+}
 
 int asStepAnswer(int answer) {
   return answer == runtime::AnswerRetry || answer == runtime::AnswerNext ? answer : kLeave;
@@ -33,10 +35,10 @@ int asStepAnswer(int answer) {
 QString LostConnectionMessage() {
   const QString crlf = QStringLiteral("\r\n");
   const DB_Dll &shared = SharedConnection();
-  return crlf + crlf + crlf + QStringLiteral("Se perdio la conexion con la base de datos ") + shared.gDBName + crlf +
-         QStringLiteral(" Servidor ") + shared.gServidor + crlf + crlf +
-         QStringLiteral("Elija SI para reintentar conectarse") + crlf + QStringLiteral("Elija NO para cerrar la aplicacion") +
-         crlf + crlf + crlf;
+  return crlf + crlf + crlf + QStringLiteral("Se perdio la conexion con la base de datos ") + shared.gDBName +
+         crlf + QStringLiteral(" Servidor ") + shared.gServidor + crlf + crlf +
+         QStringLiteral("Elija SI para reintentar conectarse") + crlf +
+         QStringLiteral("Elija NO para cerrar la aplicacion") + crlf + crlf + crlf;
 }
 
 bool DB_Dll::isOracleConnection() const {
@@ -44,7 +46,8 @@ bool DB_Dll::isOracleConnection() const {
 }
 
 void DB_Dll::askToKeepTrying() const {
-  const int answer = ui::MsgBox(LostConnectionMessage(), ui::vbYesNo + ui::vbCritical, QStringLiteral("AVISO AL OPERADOR"));
+  const int answer =
+      ui::MsgBox(LostConnectionMessage(), ui::vbYesNo + ui::vbCritical, QStringLiteral("AVISO AL OPERADOR"));
   if (answer != ui::vbYes) ui::EndProgram();
 }
 
@@ -108,8 +111,8 @@ void DB_Dll::AbrirRecordset(QString &SentenciaSQL, RecordsetPtr &Lrcs, const Con
       [&] { Lrcs->Open(texto, Conexionactiva ? Conexionactiva : gCnn(), CursorType, LockType, Options); },
   };
   runtime::RunSteps(steps, [&](const RuntimeError &e) -> int {
-    if ((e.number == err::Unspecified || e.number == err::InvalidConnection) && gCnn()->Errors().Count() > 0 &&
-        RecuperarConexion(reintentos) == Recovery::Retry)
+    if ((e.number == err::Unspecified || e.number == err::InvalidConnection) &&
+        gCnn()->Errors().Count() > 0 && RecuperarConexion(reintentos) == Recovery::Retry)
       return runtime::AnswerRetry;
     return asStepAnswer(TratamientoErrores(e, QVariant(), QStringLiteral("AbrirRecordset")));
   });
@@ -125,7 +128,8 @@ QString DB_Dll::PrepararSentencia(const QString &sentencia) const {
   return sentencia;
 }
 
-void DB_Dll::ejecutar(QString &SentenciaSQL, long *RecordsAffected, RecordsetPtr *Lrcs, bool conRecuperacion) {
+void DB_Dll::ejecutar(QString &SentenciaSQL, long *RecordsAffected, RecordsetPtr *Lrcs,
+                      bool conRecuperacion) {
   int reintentos = 0;
   long sinContador = 0;
   long &contador = RecordsAffected ? *RecordsAffected : sinContador;
@@ -157,13 +161,13 @@ void DB_Dll::ejecutar(QString &SentenciaSQL, long *RecordsAffected, RecordsetPtr
     ado::Errors &errors = SharedConnection().gCnn()->Errors();
     if (errors.Count() < 1 || mentionsTrans(SentenciaSQL)) return kLeave;
     switch (errors.Item(0).nativeError) {
-    case kNetworkError:
-      return RecuperarConexion(reintentos) == Recovery::Retry ? runtime::AnswerRetry : kLeave;
-    case kTruncation:
-      errors.Clear();
-      return kLeave;
-    default:
-      return kLeave;
+      case kNetworkError:
+        return RecuperarConexion(reintentos) == Recovery::Retry ? runtime::AnswerRetry : kLeave;
+      case kTruncation:
+        errors.Clear();
+        return kLeave;
+      default:
+        return kLeave;
     }
   });
 }

@@ -59,10 +59,14 @@ QString ExisteEnTablaSTStatement(const QString &Tabla, const QString &ValorBusca
   if (!Condicion.isEmpty()) return head + QStringLiteral(" with(nolock)  ") + joint(Condicion) + Condicion;
   const QString where = head + QStringLiteral(" with(nolock)   WHERE ") + Campo;
   switch (typeRule(Tipodato)) {
-  case TypeRule::Text: return where + QStringLiteral(" =") + QuoteSql(ValorBuscado);
-  case TypeRule::Date: return where + QStringLiteral(" = ") + ValorBuscado.trimmed() + QStringLiteral(" ");
-  case TypeRule::Number: return where + QStringLiteral(" = ") + numberText(ValorBuscado);
-  case TypeRule::Other: break;
+    case TypeRule::Text:
+      return where + QStringLiteral(" =") + QuoteSql(ValorBuscado);
+    case TypeRule::Date:
+      return where + QStringLiteral(" = ") + ValorBuscado.trimmed() + QStringLiteral(" ");
+    case TypeRule::Number:
+      return where + QStringLiteral(" = ") + numberText(ValorBuscado);
+    case TypeRule::Other:
+      break;
   }
   return where + QStringLiteral(" = ") + ValorBuscado;
 }
@@ -70,18 +74,20 @@ QString ExisteEnTablaSTStatement(const QString &Tabla, const QString &ValorBusca
 QString ExisteEnTablaStatement(const QString &Tabla, const QString &ValorBuscado, const QString &Campo,
                                const QVariant &Tipodato, const QString &Condicion) {
   if (!Condicion.isEmpty())
-    return QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock) ") + joint(Condicion) + Condicion;
+    return QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock) ") +
+           joint(Condicion) + Condicion;
   const QString tail = QStringLiteral(" * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ");
   switch (typeRule(Tipodato)) {
-  case TypeRule::Text:
-    return QStringLiteral("SELECT TOP 1 ") + tail + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") +
-           QuoteSql(ValorBuscado.trimmed());
-  case TypeRule::Date:
-    return QStringLiteral("SELECT TOP 1") + tail + Campo + QStringLiteral(" = ") + ValorBuscado.trimmed() +
-           QStringLiteral(" ");
-  case TypeRule::Number:
-    return QStringLiteral("SELECT TOP 1") + tail + Campo + QStringLiteral(" = ") + numberText(ValorBuscado);
-  case TypeRule::Other: break;
+    case TypeRule::Text:
+      return QStringLiteral("SELECT TOP 1 ") + tail + QStringLiteral("LTRIM(RTRIM(") + Campo +
+             QStringLiteral(")) =") + QuoteSql(ValorBuscado.trimmed());
+    case TypeRule::Date:
+      return QStringLiteral("SELECT TOP 1") + tail + Campo + QStringLiteral(" = ") + ValorBuscado.trimmed() +
+             QStringLiteral(" ");
+    case TypeRule::Number:
+      return QStringLiteral("SELECT TOP 1") + tail + Campo + QStringLiteral(" = ") + numberText(ValorBuscado);
+    case TypeRule::Other:
+      break;
   }
   return QStringLiteral("SELECT TOP 1") + tail + Campo + QStringLiteral(" = ") + ValorBuscado;
 }
@@ -89,17 +95,20 @@ QString ExisteEnTablaStatement(const QString &Tabla, const QString &ValorBuscado
 QString DatosTablaStatement(const QString &Tabla, const QString &ValorBuscado, const QString &Campo,
                             const QVariant &Tipodato, const QString &Condicion, bool UsaTrim) {
   const QString extra = Condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + Condicion;
-  const QString where = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ");
+  const QString where =
+      QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ");
   switch (typeRule(Tipodato)) {
-  case TypeRule::Text:
-    if (UsaTrim)
-      return where + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") + QuoteSql(ValorBuscado.trimmed()) +
-             QStringLiteral(" ") + extra;
-    return where + Campo + QStringLiteral(" =") + QuoteSql(ValorBuscado) + QStringLiteral(" ") + extra;
-  case TypeRule::Date:
-    return where + Campo + QStringLiteral(" = #") + ValorBuscado.trimmed() + QStringLiteral("# ") + extra;
-  case TypeRule::Number: return where + Campo + QStringLiteral(" = ") + numberText(ValorBuscado) + extra;
-  case TypeRule::Other: break;
+    case TypeRule::Text:
+      if (UsaTrim)
+        return where + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") +
+               QuoteSql(ValorBuscado.trimmed()) + QStringLiteral(" ") + extra;
+      return where + Campo + QStringLiteral(" =") + QuoteSql(ValorBuscado) + QStringLiteral(" ") + extra;
+    case TypeRule::Date:
+      return where + Campo + QStringLiteral(" = #") + ValorBuscado.trimmed() + QStringLiteral("# ") + extra;
+    case TypeRule::Number:
+      return where + Campo + QStringLiteral(" = ") + numberText(ValorBuscado) + extra;
+    case TypeRule::Other:
+      break;
   }
   return where + Campo + QStringLiteral(" = ") + ValorBuscado + extra;
 }
@@ -116,7 +125,7 @@ int DB_Dll::lookupErrorAnswer(const RuntimeError &e, int &reintentos, bool varia
 }
 
 bool DB_Dll::existeEnTabla(const QString &sql, const ConnectionPtr &cnn, RecordsetPtr *Lrcs, bool SoloLectura,
-                          bool traducirPropio) {
+                           bool traducirPropio) {
   bool found = false;
   int reintentos = 0;
   std::vector<runtime::Step> steps;
@@ -143,20 +152,22 @@ bool DB_Dll::existeEnTabla(const QString &sql, const ConnectionPtr &cnn, Records
 }
 
 bool DB_Dll::ExisteEnTablaST(const QString &Tabla, const QString &ValorBuscado, const QString &Campo,
-                             RecordsetPtr *Lrcs, const QVariant &Tipodato, const QString &Condicion, bool SoloLectura) {
+                             RecordsetPtr *Lrcs, const QVariant &Tipodato, const QString &Condicion,
+                             bool SoloLectura) {
   return existeEnTabla(ExisteEnTablaSTStatement(Tabla, ValorBuscado, Campo, Tipodato, Condicion),
                        SharedConnection().gCnn(), Lrcs, SoloLectura, false);
 }
 
-bool DB_Dll::ExisteEnTabla(const QString &Tabla, const QString &ValorBuscado, const QString &Campo, RecordsetPtr *Lrcs,
-                           const QVariant &Tipodato, const QString &Condicion, bool SoloLectura) {
-  return existeEnTabla(SS_TSinonimos(ExisteEnTablaStatement(Tabla, ValorBuscado, Campo, Tipodato, Condicion)), gCnn(),
-                       Lrcs, SoloLectura, true);
+bool DB_Dll::ExisteEnTabla(const QString &Tabla, const QString &ValorBuscado, const QString &Campo,
+                           RecordsetPtr *Lrcs, const QVariant &Tipodato, const QString &Condicion,
+                           bool SoloLectura) {
+  return existeEnTabla(SS_TSinonimos(ExisteEnTablaStatement(Tabla, ValorBuscado, Campo, Tipodato, Condicion)),
+                       gCnn(), Lrcs, SoloLectura, true);
 }
 
 QVariant DB_Dll::DatosTabla(const QString &Tabla, const QString &ValorBuscado, const QString &CampoDevuelto,
-                            const QString &Campo, const QVariant &Tipodato, const QString &Condicion, bool UsaTrim,
-                            bool IgnoraError) {
+                            const QString &Campo, const QVariant &Tipodato, const QString &Condicion,
+                            bool UsaTrim, bool IgnoraError) {
   QVariant result;
   int reintentos = 0;
   QString sql;

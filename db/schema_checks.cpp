@@ -22,7 +22,9 @@ bool sameName(const QVariant &stored, const QString &wanted) {
 }
 }  // namespace
 
-QString DB_Dll::DepuraSentencia(QString &Sentencia) const { return db::DepuraSentencia(Sentencia); }
+QString DB_Dll::DepuraSentencia(QString &Sentencia) const {
+  return db::DepuraSentencia(Sentencia);
+}
 
 void DB_Dll::EjecutaScriptSQL(QString &SentenciaSQL, long &RecordsAffected) {
   SentenciaSQL = NormaliseScript(SentenciaSQL);
@@ -57,7 +59,8 @@ void DB_Dll::EjecutaScriptSQL(QString &SentenciaSQL, long &RecordsAffected) {
 }
 
 // Whether a schema rowset holds a row whose `column`, trimmed, names `wanted` (case ignored).
-bool DB_Dll::schemaHasName(int schema, const QVariantList &restrictions, const QString &column, const QString &wanted) {
+bool DB_Dll::schemaHasName(int schema, const QVariantList &restrictions, const QString &column,
+                           const QString &wanted) {
   bool result = false;
   RecordsetPtr rs;
   const std::vector<runtime::Step> steps = {
@@ -74,7 +77,8 @@ bool DB_Dll::schemaHasName(int schema, const QVariantList &restrictions, const Q
   };
   runtime::RunSteps(steps, [&](const RuntimeError &e) {
     result = false;
-    return asStepAnswer(SharedConnection().TratamientoErrores(e, QVariant(), QStringLiteral("VerificaCampos")));
+    return asStepAnswer(
+        SharedConnection().TratamientoErrores(e, QVariant(), QStringLiteral("VerificaCampos")));
   });
   return result;
 }
@@ -85,8 +89,8 @@ bool DB_Dll::ExisteTablaDB(const QString &Tabla) {
 
 bool DB_Dll::ExisteCampoDB(const QString &Tabla, const QString &Campo) {
   if (SharedConnection().gProveedor.contains(QLatin1String("ORACLE"), CI)) return true;
-  return schemaHasName(ado::adSchemaColumns, {gDBName, QVariant(), Tabla, QVariant()}, QStringLiteral("COLUMN_NAME"),
-                       Campo);
+  return schemaHasName(ado::adSchemaColumns, {gDBName, QVariant(), Tabla, QVariant()},
+                       QStringLiteral("COLUMN_NAME"), Campo);
 }
 
 void DB_Dll::AddField(const QString &Tabla, const QString &Campo, const QString &Tipo, bool PermiteNulos,
@@ -95,7 +99,8 @@ void DB_Dll::AddField(const QString &Tabla, const QString &Campo, const QString 
   long count = 0;
   const std::vector<runtime::Step> steps = {
       [&] {
-        sql = QStringLiteral("ALTER TABLE dbo.") + Tabla + QStringLiteral(" ADD ") + Campo + QStringLiteral(" ") + Tipo +
+        sql = QStringLiteral("ALTER TABLE dbo.") + Tabla + QStringLiteral(" ADD ") + Campo +
+              QStringLiteral(" ") + Tipo +
               (PermiteNulos ? QStringLiteral(" Null ") : QStringLiteral(" Not Null "));
         if (!runtime::IsEmpty(ValorDefault))
           sql += QStringLiteral(" CONSTRAINT DF_") + Tabla.trimmed() + QStringLiteral("_") + Campo.trimmed() +

@@ -7,9 +7,9 @@ namespace {
 
 constexpr auto CI = Qt::CaseInsensitive;
 
-constexpr std::array<const char *, 12> kKeywords{
-    "INSERT ", "DELETE ",          "UPDATE ", "CREATE ",       "DROP ",     "ALTER ",
-    "SET TRANSACTION", "COMMIT", "ROLLBACK", "IF NOT EXIST", "IF EXIST", "GRANT "};
+constexpr std::array<const char *, 12> kKeywords{"INSERT ",  "DELETE ",      "UPDATE ",         "CREATE ",
+                                                 "DROP ",    "ALTER ",       "SET TRANSACTION", "COMMIT",
+                                                 "ROLLBACK", "IF NOT EXIST", "IF EXIST",        "GRANT "};
 
 // Smallest position of any keyword at or after `from`, -1 when none.
 int firstKeyword(const QString &text, int from) {
@@ -60,7 +60,8 @@ bool TakeScriptPiece(QString &remaining, QString &piece) {
 }
 
 QString DepuraSentencia(QString &sentencia) {
-  if (sentencia.contains(QLatin1String("SET NOCOUNT"), CI) || sentencia.contains(QLatin1String("IF NOT EXIST"), CI))
+  if (sentencia.contains(QLatin1String("SET NOCOUNT"), CI) ||
+      sentencia.contains(QLatin1String("IF NOT EXIST"), CI))
     sentencia.clear();
   return sentencia;
 }

@@ -11,7 +11,8 @@ namespace db {
 namespace {
 
 [[noreturn]] void invalidArgument() {
-  throw runtime::RuntimeError(runtime::err::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
+  throw runtime::RuntimeError(runtime::err::InvalidProcedureCall,
+                              QStringLiteral("Invalid procedure call or argument"));
 }
 
 // A type argument matches a code when it equals it as a number or as the number's decimal text.
@@ -27,13 +28,21 @@ bool typeIn(const QVariant &qtype, std::initializer_list<int> codes) {
 
 }  // namespace
 
-bool adodate(const QVariant &qtype) { return typeIn(qtype, {7, 133, 134, 135, 137, 64}); }
-bool ADOText(const QVariant &qtype) { return typeIn(qtype, {8, 129, 130, 200, 201, 202, 203}); }
+bool adodate(const QVariant &qtype) {
+  return typeIn(qtype, {7, 133, 134, 135, 137, 64});
+}
+bool ADOText(const QVariant &qtype) {
+  return typeIn(qtype, {8, 129, 130, 200, 201, 202, 203});
+}
 bool ADONumeric(const QVariant &qtype) {
   return typeIn(qtype, {2, 3, 4, 5, 14, 16, 17, 18, 19, 20, 21, 131});
 }
-bool ADOCurrency(const QVariant &qtype) { return typeIn(qtype, {6}); }
-bool ADOBoolean(const QVariant &qtype) { return typeIn(qtype, {11}); }
+bool ADOCurrency(const QVariant &qtype) {
+  return typeIn(qtype, {6});
+}
+bool ADOBoolean(const QVariant &qtype) {
+  return typeIn(qtype, {11});
+}
 QString ADOComilla(const QVariant &qtype) {
   return adodate(qtype) || ADOText(qtype) ? QStringLiteral("'") : QString();
 }
@@ -50,7 +59,8 @@ QVariant SQLValue(QVariant valor, const QString &tipo) {
     const runtime::Currency amount = maker::TextToAmount(runtime::TextOf(valor));
     // Digits and "." whatever the regional settings: a thousands separator would break the literal.
     QString text = amount.toText(4);
-    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+    while (text.contains(QLatin1Char('.')) &&
+           (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
       text.chop(1);
     return text;
   }

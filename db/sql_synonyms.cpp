@@ -25,8 +25,8 @@ constexpr std::array<Group, 7> kGroups{{
 }};
 
 // The characters that must surround a table name for it to be rewritten.
-constexpr std::array<std::pair<char, char>, 5> kSurroundings{{
-    {' ', ' '}, {'(', ' '}, {' ', '.'}, {'(', '.'}, {',', '.'}}};
+constexpr std::array<std::pair<char, char>, 5> kSurroundings{
+    {{' ', ' '}, {'(', ' '}, {' ', '.'}, {'(', '.'}, {',', '.'}}};
 
 void applyGroup(QString &sql, const QString &table, const QString &synonym) {
   for (const auto &[before, after] : kSurroundings)
@@ -52,7 +52,8 @@ QString RewriteSynonyms(const QString &sql, bool esAdmin, bool confidencialidad)
     const QString synonym = QLatin1String(kGroups[i].synonym);
     applyGroup(out, table, synonym);
     if (i == 0) {
-      out.replace(QLatin1Char('{') + table + QLatin1Char('.'), QLatin1Char('{') + synonym + QLatin1Char('.'), CI);
+      out.replace(QLatin1Char('{') + table + QLatin1Char('.'), QLatin1Char('{') + synonym + QLatin1Char('.'),
+                  CI);
       out.replace(kAdmin + table, table, CI);
     }
   }

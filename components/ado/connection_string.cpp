@@ -1,6 +1,5 @@
 #include "connection_string.h"
 
-
 namespace ado {
 
 ConnectionString::ConnectionString(const QString &text) : text_(text) {

@@ -19,9 +19,14 @@ public:
   QString value(const QString &key) const { return value(QStringList{key}); }
 
   QString provider() const { return value(QStringLiteral("Provider")); }
-  QString server() const { return value({QStringLiteral("Server"), QStringLiteral("Data Source"), QStringLiteral("Addr"), QStringLiteral("Address")}); }
+  QString server() const {
+    return value({QStringLiteral("Server"), QStringLiteral("Data Source"), QStringLiteral("Addr"),
+                  QStringLiteral("Address")});
+  }
   QString database() const { return value({QStringLiteral("Database"), QStringLiteral("Initial Catalog")}); }
-  QString user() const { return value({QStringLiteral("UId"), QStringLiteral("User Id"), QStringLiteral("User")}); }
+  QString user() const {
+    return value({QStringLiteral("UId"), QStringLiteral("User Id"), QStringLiteral("User")});
+  }
   QString password() const { return value({QStringLiteral("Pwd"), QStringLiteral("Password")}); }
 
   // True for the embedded engine: the server is "SQLITE" in any case.

@@ -13,11 +13,11 @@ namespace ado {
 
 // One entry of a connection's Errors collection.
 struct ErrorItem {
-  long number = 0;        // ADO/HRESULT-style number, e.g. -2147217900
+  long number = 0;  // ADO/HRESULT-style number, e.g. -2147217900
   QString description;
-  QString source;         // e.g. "Microsoft OLE DB Provider for SQL Server"
-  QString sqlState;       // five characters
-  long nativeError = 0;   // SQL Server native number (2627, 208, 11, ...)
+  QString source;        // e.g. "Microsoft OLE DB Provider for SQL Server"
+  QString sqlState;      // five characters
+  long nativeError = 0;  // SQL Server native number (2627, 208, 11, ...)
 };
 
 // Thrown by a provider. The items go into Errors; `number` becomes the RuntimeError raised
@@ -33,11 +33,32 @@ struct ProviderError : std::exception {
 
 // ADO DataTypeEnum codes in use.
 enum DataType : int {
-  adEmpty = 0, adSmallInt = 2, adInteger = 3, adSingle = 4, adDouble = 5, adCurrency = 6,
-  adDate = 7, adBoolean = 11, adVariant = 12, adDecimal = 14, adTinyInt = 16, adBigInt = 20,
-  adGUID = 72, adBinary = 128, adChar = 129, adWChar = 130, adNumeric = 131, adDBDate = 133,
-  adDBTime = 134, adDBTimeStamp = 135, adVarChar = 200, adLongVarChar = 201, adVarWChar = 202,
-  adLongVarWChar = 203, adVarBinary = 204, adLongVarBinary = 205
+  adEmpty = 0,
+  adSmallInt = 2,
+  adInteger = 3,
+  adSingle = 4,
+  adDouble = 5,
+  adCurrency = 6,
+  adDate = 7,
+  adBoolean = 11,
+  adVariant = 12,
+  adDecimal = 14,
+  adTinyInt = 16,
+  adBigInt = 20,
+  adGUID = 72,
+  adBinary = 128,
+  adChar = 129,
+  adWChar = 130,
+  adNumeric = 131,
+  adDBDate = 133,
+  adDBTime = 134,
+  adDBTimeStamp = 135,
+  adVarChar = 200,
+  adLongVarChar = 201,
+  adVarWChar = 202,
+  adLongVarWChar = 203,
+  adVarBinary = 204,
+  adLongVarBinary = 205
 };
 
 // Type classes both providers need.
@@ -45,7 +66,9 @@ constexpr bool IsTextType(int adoType) {
   return adoType == adChar || adoType == adWChar || adoType == adVarChar || adoType == adVarWChar ||
          adoType == adLongVarChar || adoType == adLongVarWChar;
 }
-constexpr bool IsDateType(int adoType) { return adoType == adDate || adoType == adDBDate || adoType == adDBTimeStamp; }
+constexpr bool IsDateType(int adoType) {
+  return adoType == adDate || adoType == adDBDate || adoType == adDBTimeStamp;
+}
 constexpr bool IsBinaryType(int adoType) {
   return adoType == adBinary || adoType == adVarBinary || adoType == adLongVarBinary;
 }
@@ -54,8 +77,8 @@ enum SchemaEnum : int { adSchemaColumns = 4, adSchemaTables = 20 };
 
 struct Column {
   QString name;
-  int type = adVarChar;       // DataType code
-  long definedSize = 0;       // characters for text, bytes otherwise
+  int type = adVarChar;  // DataType code
+  long definedSize = 0;  // characters for text, bytes otherwise
   int precision = 0;
   int numericScale = 0;
   bool nullable = true;

@@ -17,6 +17,8 @@ QString ProgramDir() {
   return QDir::currentPath();
 }
 
-void SetProgramDir(const QString &dir) { overrideDir() = dir; }
+void SetProgramDir(const QString &dir) {
+  overrideDir() = dir;
+}
 
 }  // namespace runtime

@@ -20,8 +20,7 @@ StepsOutcome RunSteps(const std::vector<Step> &steps, const Handler &handler) {
     }
     outcome.lastError = error;
     const int answer = handler ? handler(error) : 0;
-    if (answer == AnswerRetry)
-      continue;
+    if (answer == AnswerRetry) continue;
     if (answer == AnswerNext) {
       ++i;
       continue;
@@ -32,6 +31,8 @@ StepsOutcome RunSteps(const std::vector<Step> &steps, const Handler &handler) {
   return outcome;
 }
 
-int SkipSilently(const RuntimeError &) { return AnswerNext; }
+int SkipSilently(const RuntimeError &) {
+  return AnswerNext;
+}
 
 }  // namespace runtime

@@ -18,8 +18,8 @@ using Handler = std::function<int(const RuntimeError &)>;
 struct ExitRoutine {};
 
 struct StepsOutcome {
-  bool left = false;                    // the handler answered "leave"
-  bool exited = false;                  // a step ended the routine with ExitRoutine
+  bool left = false;                      // the handler answered "leave"
+  bool exited = false;                    // a step ended the routine with ExitRoutine
   std::optional<RuntimeError> lastError;  // the last error raised by any step
   bool failed() const { return lastError.has_value(); }
 };

@@ -4,9 +4,15 @@
 namespace runtime {
 
 // Empty (never assigned) is an invalid QVariant; a database Null is a QVariant holding nullptr.
-inline QVariant Null() { return QVariant::fromValue(nullptr); }
-inline bool IsNull(const QVariant &v) { return v.typeId() == QMetaType::Nullptr; }
-inline bool IsEmpty(const QVariant &v) { return !v.isValid(); }
+inline QVariant Null() {
+  return QVariant::fromValue(nullptr);
+}
+inline bool IsNull(const QVariant &v) {
+  return v.typeId() == QMetaType::Nullptr;
+}
+inline bool IsEmpty(const QVariant &v) {
+  return !v.isValid();
+}
 
 // Text of a value, with Null and Empty reading as empty text.
 QString TextOf(const QVariant &v);

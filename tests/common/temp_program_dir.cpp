@@ -9,4 +9,6 @@ TempProgramDir::TempProgramDir() : dir_(QDir::tempPath() + "/zdlv-test-XXXXXX") 
   runtime::SetProgramDir(dir_.path());
 }
 
-TempProgramDir::~TempProgramDir() { runtime::SetProgramDir(previous_); }
+TempProgramDir::~TempProgramDir() {
+  runtime::SetProgramDir(previous_);
+}

@@ -1,4 +1,5 @@
 #include "connection.h"
+
 #include "db_fixture.h"
 #include "ports.h"
 #include "recordset.h"
@@ -11,7 +12,8 @@ TEST_F(DbTest, ConnectionStringsPerPlatform) {
   cn.gExtended = QStringLiteral("App=ZDLV;");
   cn.gProveedor = QStringLiteral("OtroProveedor");
   cn.OpenServerADODB(false, 3, QString(), false, false);
-  EXPECT_EQ(cn.gConnString, QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =DEMO;UId=ADMIN;Pwd=;App=ZDLV;"));
+  EXPECT_EQ(cn.gConnString,
+            QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =DEMO;UId=ADMIN;Pwd=;App=ZDLV;"));
   EXPECT_TRUE(cn.gOpenFlag);
   EXPECT_EQ(cn.gCnn()->State(), 1);
 
@@ -22,7 +24,8 @@ TEST_F(DbTest, ConnectionStringsPerPlatform) {
   other.gUserPassWord = QStringLiteral("P");
   other.gExtended = QStringLiteral("ignored;");
   other.OpenServerADODB(false, 3, QString(), false, false);  // no Oracle driver here: fails quietly
-  EXPECT_EQ(other.gConnString, QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=U;Password=P;"));
+  EXPECT_EQ(other.gConnString,
+            QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=U;Password=P;"));
   EXPECT_EQ(other.gProveedor, QStringLiteral("SQLOLEDB"));
   EXPECT_FALSE(other.gOpenFlag);
 
@@ -41,8 +44,8 @@ TEST_F(DbTest, AdministratorCheck) {
     bool esAdmin;
   };
   const Case cases[] = {
-      {"ADMIN", true, true, true},       {"OPERADOR", true, true, false}, {"NADIE", true, true, false},
-      {"OPERADOR", false, true, true},   {"OPERADOR", true, false, true},
+      {"ADMIN", true, true, true},     {"OPERADOR", true, true, false}, {"NADIE", true, true, false},
+      {"OPERADOR", false, true, true}, {"OPERADOR", true, false, true},
   };
   for (const Case &c : cases) {
     DB_Dll &cn = shared(c.user);
@@ -91,7 +94,8 @@ TEST_F(DbTest, WrongDatabaseAsksAgainThroughTheLoginForm) {
   const QString message = dialogs.shown().at(0).text;
   EXPECT_TRUE(message.startsWith(QStringLiteral(" Estado de Sql: "))) << message.toStdString();
   EXPECT_TRUE(message.contains(QStringLiteral("por ejemplo : SQLITE\\ORBITEX\r\n")));
-  EXPECT_TRUE(message.contains(QStringLiteral("3. Verifique si el inicio de sesion para el usuario ADMIN existe\r\n")));
+  EXPECT_TRUE(message.contains(
+      QStringLiteral("3. Verifique si el inicio de sesion para el usuario ADMIN existe\r\n")));
   db::SetLoginPrompt(nullptr);
 }
 
@@ -151,20 +155,24 @@ TEST_F(DbTest, TratamientoErroresLogsEveryAnsweredDialog) {
   dialogs.expectExact(QStringLiteral("Ha ocurrido el Siguiente Error (3021) Sin registro"), ui::vbRetry)
       .title(QStringLiteral("ADODB - AbrirRecordset Aviso al operador!!! - 5 "))
       .style(ui::vbAbortRetryIgnore + ui::vbCritical);
-  EXPECT_EQ(cn.TratamientoErrores(runtime::RuntimeError(3021, QStringLiteral(" Sin registro "), QStringLiteral("ADODB")),
-                                  QVariant(), QStringLiteral("AbrirRecordset")),
+  EXPECT_EQ(cn.TratamientoErrores(
+                runtime::RuntimeError(3021, QStringLiteral(" Sin registro "), QStringLiteral("ADODB")),
+                QVariant(), QStringLiteral("AbrirRecordset")),
             4);
   dialogs.expect(QStringLiteral("(5)"), ui::vbOK).title(QStringLiteral(" Aviso al operador!!! - 5 "));
   cn.TratamientoErrores(runtime::RuntimeError(5, QStringLiteral("x")), ui::vbOKOnly);
 
   QFile file(log);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  const QStringList lines =
+      QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2);
-  EXPECT_TRUE(lines[0].endsWith(
-      QStringLiteral(" Rutina: - AbrirRecordset Mensaje Ha ocurrido el Siguiente Error (3021) Sin registro Respondió : Reintentar")))
+  EXPECT_TRUE(
+      lines[0].endsWith(QStringLiteral(" Rutina: - AbrirRecordset Mensaje Ha ocurrido el Siguiente Error "
+                                       "(3021) Sin registro Respondió : Reintentar")))
       << lines[0].toStdString();
-  EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" Rutina:  Mensaje Ha ocurrido el Siguiente Error (5) x Respondió : ")));
+  EXPECT_TRUE(lines[1].endsWith(
+      QStringLiteral(" Rutina:  Mensaje Ha ocurrido el Siguiente Error (5) x Respondió : ")));
 
   const QString other = dir.file(QStringLiteral("otro.log"));
   cn.setArchivoErrores(other);
@@ -181,7 +189,8 @@ TEST_F(DbTest, UnreachableServerEndsInTheConnectionMessage) {
   cn.gDBName = QStringLiteral("EMPRESA");
   cn.gUsuario = QStringLiteral("sa");
   cn.gUserPassWord = QStringLiteral("secreto");
-  dialogs.expect(QStringLiteral("Codigo Nativo: 11"), ui::vbNo).title(QStringLiteral(" Error de Conexion a Base de Datos"));
+  dialogs.expect(QStringLiteral("Codigo Nativo: 11"), ui::vbNo)
+      .title(QStringLiteral(" Error de Conexion a Base de Datos"));
   cn.OpenServerADODB(false, 3, QString(), true, true);
   EXPECT_FALSE(cn.gOpenFlag);
   EXPECT_FALSE(dialogs.shown().at(0).text.contains(QStringLiteral("secreto")));

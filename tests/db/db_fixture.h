@@ -1,8 +1,9 @@
 #pragma once
 // A small demo database in a fresh program directory, the shared connection object pointed at
 // it, and scripted dialogs.
-#include <QFile>
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include "db_dll.h"
 #include "demo_database.h"

@@ -31,7 +31,8 @@ TEST(Synonyms, RewritesRestrictedTablesForNonAdministrators) {
        "SELECT * FROM SS_MV_ASIENTOS a JOIN SS_V_TA_CAJAS c ON 1=1"},
       {"SELECT * FROM AC_CUENTASDIARIO_CCOSTO WHERE 1=1", false, false,
        "SELECT * FROM SS_AC_CUENTAS_DIARIO_CCOSTO WHERE 1=1"},
-      {"SELECT * FROM AC_CUENTASDIARIO WHERE 1=1", false, false, "SELECT * FROM SS_AC_CUENTASDIARIO WHERE 1=1"},
+      {"SELECT * FROM AC_CUENTASDIARIO WHERE 1=1", false, false,
+       "SELECT * FROM SS_AC_CUENTASDIARIO WHERE 1=1"},
   };
   for (const Case &c : cases)
     EXPECT_EQ(RewriteSynonyms(c.in, c.admin, c.confidencial), QString(c.out)) << c.in;
@@ -45,14 +46,17 @@ TEST(OracleDialect, TranslatesOnlyOracleConnections) {
     const char *out;
   };
   const Case cases[] = {
-      {"SELECT TOP 5 CODIGO FROM T ORDER BY CODIGO", "SELECT  CODIGO FROM T    WHERE ROWNUM <= 5  ORDER BY CODIGO"},
+      {"SELECT TOP 5 CODIGO FROM T ORDER BY CODIGO",
+       "SELECT  CODIGO FROM T    WHERE ROWNUM <= 5  ORDER BY CODIGO"},
       {"SELECT TOP 1 * FROM T WHERE A = 1", "SELECT  * FROM T WHERE A = 1  AND ROWNUM <= 1  "},
       {"len", "LENGTH"},
       {"CODIGO", "CODIGO"},
       {"SELECT LEN (A), [Nombre Cliente] FROM T", "SELECT LENGTH(A), \"Nombre Cliente\" FROM T"},
-      {"SELECT * FROM T WHERE F = '15/03/2024'", "SELECT * FROM T WHERE F = TO_DATE('15/03/2024','DD/MM/YYYY')"},
+      {"SELECT * FROM T WHERE F = '15/03/2024'",
+       "SELECT * FROM T WHERE F = TO_DATE('15/03/2024','DD/MM/YYYY')"},
       {"SELECT * FROM T WHERE F = '15/03/2024' OR G = '15/03/2024'",
-       "SELECT * FROM T WHERE F = TO_DATE('15/03/2024','DD/MM/YYYY') OR G = TO_DATE('15/03/2024','DD/MM/YYYY')"},
+       "SELECT * FROM T WHERE F = TO_DATE('15/03/2024','DD/MM/YYYY') OR G = "
+       "TO_DATE('15/03/2024','DD/MM/YYYY')"},
       {"SELECT * FROM T WHERE C = 'A1'", "SELECT * FROM T WHERE C = 'A1'"},
       {"SELECT A='' FROM T WHERE B = '' AND C=''", "SELECT A='' FROM T WHERE B  IS NULL  AND C IS NULL "},
       {"SELECT CONVERT(NVARCHAR,FECHA,103) FROM T", "SELECT TO_CHAR(FECHA,'DD/MM/YYYY') FROM T"},

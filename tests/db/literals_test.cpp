@@ -35,14 +35,10 @@ TEST(SqlLiterals, SqlValueQuotesAndDoublesApostrophes) {
     const char *out;
   };
   const Case cases[] = {
-      {QStringLiteral("12,5"), "@", "12.5"},
-      {12.5, "@", "12.5"},
-      {runtime::Null(), "@", "0"},
-      {QStringLiteral("CLIENTE"), "'", "'CLIENTE'"},
-      {runtime::Null(), "'", "NULL"},
-      {QStringLiteral("15/03/2024"), "#", "15/03/2024"},
-      {runtime::Null(), "#", "NULL"},
-      {QStringLiteral("D'Angelo"), "'", "'D''Angelo'"},
+      {QStringLiteral("12,5"), "@", "12.5"}, {12.5, "@", "12.5"},
+      {runtime::Null(), "@", "0"},           {QStringLiteral("CLIENTE"), "'", "'CLIENTE'"},
+      {runtime::Null(), "'", "NULL"},        {QStringLiteral("15/03/2024"), "#", "15/03/2024"},
+      {runtime::Null(), "#", "NULL"},        {QStringLiteral("D'Angelo"), "'", "'D''Angelo'"},
   };
   for (const Case &c : cases) EXPECT_EQ(SQLValue(c.valor, c.tipo).toString(), QString(c.out)) << c.out;
   maker::UseSystemLocale();
@@ -107,8 +103,9 @@ TEST(ErrorText, MessageAndLogLine) {
   EXPECT_EQ(maker::ErrorMessage(-2147217900, "  Incorrect syntax  "),
             QStringLiteral("Ha ocurrido el Siguiente Error (-2147217900) Incorrect syntax"));
   const QDateTime when(QDate(2026, 3, 7), QTime(9, 5, 4));
-  EXPECT_EQ(ErrorLogLine(when, RoutinePart(QStringLiteral("AbrirRecordset")), "msg", 4),
-            QStringLiteral("03-07-2026 09:05:04 Rutina: - AbrirRecordset Mensaje msg Respondió : Reintentar\r\n"));
+  EXPECT_EQ(
+      ErrorLogLine(when, RoutinePart(QStringLiteral("AbrirRecordset")), "msg", 4),
+      QStringLiteral("03-07-2026 09:05:04 Rutina: - AbrirRecordset Mensaje msg Respondió : Reintentar\r\n"));
   EXPECT_EQ(ErrorLogLine(when, RoutinePart(QVariant()), "msg", 1),
             QStringLiteral("03-07-2026 09:05:04 Rutina:  Mensaje msg Respondió : \r\n"));
 }

@@ -27,15 +27,18 @@ TEST_F(DbTest, StatementPreparationBeforeExecution) {
     const char *out;
   };
   const Case cases[] = {
-      {"UPDATE @Admin_MA_CUENTAS SET Nivel = Nivel WHERE 1=0", "UPDATE MA_CUENTAS SET Nivel = Nivel WHERE 1=0"},
+      {"UPDATE @Admin_MA_CUENTAS SET Nivel = Nivel WHERE 1=0",
+       "UPDATE MA_CUENTAS SET Nivel = Nivel WHERE 1=0"},
       // Both CREATE and DROP, no DELETE, no marker: synonyms.
       {"DROP VIEW IF EXISTS X_V; CREATE VIEW X_V AS SELECT * FROM MA_CUENTAS WHERE 1=0",
        "DROP VIEW IF EXISTS X_V; CREATE VIEW X_V AS SELECT * FROM SS_MA_CUENTAS WHERE 1=0"},
       {"DROP VIEW IF EXISTS X_V; CREATE VIEW X_V AS SELECT * FROM @Admin_MA_CUENTAS WHERE 1=0",
        "DROP VIEW IF EXISTS X_V; CREATE VIEW X_V AS SELECT * FROM MA_CUENTAS WHERE 1=0"},
       // With DELETE and no marker the text goes as it is.
-      {"DROP VIEW IF EXISTS X_V; CREATE VIEW X_V AS SELECT * FROM MA_CUENTAS WHERE 1=0; DELETE FROM AUX_ERR WHERE 1=0",
-       "DROP VIEW IF EXISTS X_V; CREATE VIEW X_V AS SELECT * FROM MA_CUENTAS WHERE 1=0; DELETE FROM AUX_ERR WHERE 1=0"},
+      {"DROP VIEW IF EXISTS X_V; CREATE VIEW X_V AS SELECT * FROM MA_CUENTAS WHERE 1=0; DELETE FROM AUX_ERR "
+       "WHERE 1=0",
+       "DROP VIEW IF EXISTS X_V; CREATE VIEW X_V AS SELECT * FROM MA_CUENTAS WHERE 1=0; DELETE FROM AUX_ERR "
+       "WHERE 1=0"},
   };
   for (const Case &c : cases) {
     QString sql = QString::fromUtf8(c.in);
@@ -53,7 +56,8 @@ TEST_F(DbTest, StatementPreparationBeforeExecution) {
 
 TEST_F(DbTest, ExecutionReportsAffectedRowsAndFailsSilently) {
   DB_Dll &cn = opened();
-  QString update = QStringLiteral("UPDATE TA_USUARIOS SET NombreCompleto = 'O''Brien' WHERE Nombre = 'OPERADOR'");
+  QString update =
+      QStringLiteral("UPDATE TA_USUARIOS SET NombreCompleto = 'O''Brien' WHERE Nombre = 'OPERADOR'");
   long affected = 0;
   db::RecordsetPtr rs;
   cn.EjecutaConsultaSQL(update, &affected, &rs);
@@ -80,9 +84,12 @@ TEST_F(DbTest, LostConnectionIsRecoveredOnceTheFileIsBack) {
   dialogs.onMessage = [&](const QString &text) {
     if (text.contains(QStringLiteral("Se perdio la conexion"))) QFile::rename(away, file);
   };
-  dialogs.expectExact(QStringLiteral("\r\n\r\n\r\nSe perdio la conexion con la base de datos DEMO\r\n Servidor SQLITE\r\n\r\n"
-                                     "Elija SI para reintentar conectarse\r\nElija NO para cerrar la aplicacion\r\n\r\n\r\n"),
-                      ui::vbYes)
+  dialogs
+      .expectExact(
+          QStringLiteral(
+              "\r\n\r\n\r\nSe perdio la conexion con la base de datos DEMO\r\n Servidor SQLITE\r\n\r\n"
+              "Elija SI para reintentar conectarse\r\nElija NO para cerrar la aplicacion\r\n\r\n\r\n"),
+          ui::vbYes)
       .title(QStringLiteral("AVISO AL OPERADOR"))
       .style(ui::vbYesNo + ui::vbCritical);
   EXPECT_EQ(countRows(cn, QStringLiteral("SELECT * FROM TA_USUARIOS")), 2);
@@ -123,14 +130,16 @@ TEST_F(DbTest, LookupsRecoverALostConnectionOrEndTheProgram) {
   dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbYes)
       .title(QStringLiteral("AVISO AL OPERADOR"))
       .style(ui::vbYesNo + ui::vbCritical);
-  EXPECT_TRUE(cn.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMIN"), QStringLiteral("Nombre")));
+  EXPECT_TRUE(
+      cn.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMIN"), QStringLiteral("Nombre")));
   ASSERT_TRUE(QFile::rename(file, away));
   dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbYes);
-  EXPECT_TRUE(cn.ExisteEnTablaST(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMIN"), QStringLiteral("Nombre")));
+  EXPECT_TRUE(
+      cn.ExisteEnTablaST(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMIN"), QStringLiteral("Nombre")));
   ASSERT_TRUE(QFile::rename(file, away));
   dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbYes);
-  EXPECT_EQ(cn.DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("ADMIN"), QStringLiteral("Administrador"),
-                          QStringLiteral("nombre")),
+  EXPECT_EQ(cn.DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("ADMIN"),
+                          QStringLiteral("Administrador"), QStringLiteral("nombre")),
             QVariant(QStringLiteral("1")));
   EXPECT_TRUE(cn.gOpenFlag);
 
@@ -138,15 +147,17 @@ TEST_F(DbTest, LookupsRecoverALostConnectionOrEndTheProgram) {
   ASSERT_TRUE(QFile::rename(file, away));
   ScopedEndProgram end;
   dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbNo);
-  EXPECT_THROW(cn.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMIN"), QStringLiteral("Nombre")),
-               ProgramEnded);
+  EXPECT_THROW(
+      cn.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMIN"), QStringLiteral("Nombre")),
+      ProgramEnded);
   EXPECT_TRUE(end.ended());
 }
 
 TEST_F(DbTest, AbrirRecordsetErrorsGoToTheErrorDialog) {
   DB_Dll &cn = opened();
   dialogs.expect(QStringLiteral("(-2147217865) no such table: NO_EXISTE"), ui::vbIgnore)
-      .title(QStringLiteral("Microsoft OLE DB Provider for SQL Server - AbrirRecordset Aviso al operador!!! - 5 "));
+      .title(QStringLiteral(
+          "Microsoft OLE DB Provider for SQL Server - AbrirRecordset Aviso al operador!!! - 5 "));
   EXPECT_EQ(countRows(cn, QStringLiteral("SELECT * FROM NO_EXISTE")), -1);
   EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("QVERR.LOG"))));
 }
@@ -160,16 +171,19 @@ TEST_F(DbTest, CierraRecordsetCancelsAPendingEdit) {
   cn.CierraRecordset(rs);
   EXPECT_EQ(rs->State(), 0);
   cn.CierraRecordset(rs);  // closed: nothing happens
-  EXPECT_NE(cn.DatosTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMIN"), QStringLiteral("NombreCompleto"),
-                          QStringLiteral("Nombre")),
+  EXPECT_NE(cn.DatosTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMIN"),
+                          QStringLiteral("NombreCompleto"), QStringLiteral("Nombre")),
             QVariant(QStringLiteral("Cambiado")));
 }
 
 TEST(LookupStatements, BlanksAndJoinsExact) {
-  EXPECT_EQ(db::DatosTablaStatement("ta_usuarios", " JUAN", "nombre", 8, "", true),
-            QStringLiteral("SELECT TOP 1 * FROM ta_usuarios with(nolock)  WHERE LTRIM(RTRIM(nombre)) ='JUAN' "));
-  EXPECT_EQ(db::DatosTablaStatement("ta_usuarios", " JUAN", "nombre", 8, "ACTIVO=1", true),
-            QStringLiteral("SELECT TOP 1 * FROM ta_usuarios with(nolock)  WHERE LTRIM(RTRIM(nombre)) ='JUAN'  AND ACTIVO=1"));
+  EXPECT_EQ(
+      db::DatosTablaStatement("ta_usuarios", " JUAN", "nombre", 8, "", true),
+      QStringLiteral("SELECT TOP 1 * FROM ta_usuarios with(nolock)  WHERE LTRIM(RTRIM(nombre)) ='JUAN' "));
+  EXPECT_EQ(
+      db::DatosTablaStatement("ta_usuarios", " JUAN", "nombre", 8, "ACTIVO=1", true),
+      QStringLiteral(
+          "SELECT TOP 1 * FROM ta_usuarios with(nolock)  WHERE LTRIM(RTRIM(nombre)) ='JUAN'  AND ACTIVO=1"));
   EXPECT_EQ(db::DatosTablaStatement("T", " 15/03/2024 ", "F", 7, "", true),
             QStringLiteral("SELECT TOP 1 * FROM T with(nolock)  WHERE F = #15/03/2024# "));
   EXPECT_EQ(db::DatosTablaStatement("T", " 12.50abc", "N", QStringLiteral("5"), "", true),
@@ -178,14 +192,16 @@ TEST(LookupStatements, BlanksAndJoinsExact) {
             QStringLiteral("SELECT * FROM V_TA_Cajas with(nolock)   WHERE IdCajas = 7"));
   EXPECT_EQ(db::ExisteEnTablaSTStatement("T", " A ", "C", 8, ""),
             QStringLiteral("SELECT * FROM T with(nolock)   WHERE C =' A '"));
-  EXPECT_EQ(db::ExisteEnTablaSTStatement("T", "", "C", 8, "X=1"), QStringLiteral("SELECT * FROM T with(nolock)   WHERE X=1"));
+  EXPECT_EQ(db::ExisteEnTablaSTStatement("T", "", "C", 8, "X=1"),
+            QStringLiteral("SELECT * FROM T with(nolock)   WHERE X=1"));
   EXPECT_EQ(db::ExisteEnTablaStatement("V_TA_Cajas", "", "C", 8, "IdCajas='0001'"),
             QStringLiteral("SELECT TOP 1 * FROM V_TA_Cajas with(nolock)  WHERE IdCajas='0001'"));
   EXPECT_EQ(db::ExisteEnTablaStatement("T", "", "C", 8, "A=1 WHERE B=2"),
             QStringLiteral("SELECT TOP 1 * FROM T with(nolock)  A=1 WHERE B=2"));
   EXPECT_EQ(db::ExisteEnTablaStatement("T", " A ", "C", 8, ""),
             QStringLiteral("SELECT TOP 1  * FROM T with(nolock)  WHERE LTRIM(RTRIM(C)) ='A'"));
-  EXPECT_EQ(db::ExisteEnTablaStatement("T", "9", "C", 99, ""), QStringLiteral("SELECT TOP 1 * FROM T with(nolock)  WHERE C = 9"));
+  EXPECT_EQ(db::ExisteEnTablaStatement("T", "9", "C", 99, ""),
+            QStringLiteral("SELECT TOP 1 * FROM T with(nolock)  WHERE C = 9"));
   // A searched text with apostrophes stays one literal.
   EXPECT_EQ(db::ExisteEnTablaSTStatement("T", "O'Brien ", "C", 8, ""),
             QStringLiteral("SELECT * FROM T with(nolock)   WHERE C ='O''Brien '"));
@@ -199,11 +215,11 @@ TEST(LookupStatements, BlanksAndJoinsExact) {
 
 TEST_F(DbTest, LookupsAnswerFromTheDatabase) {
   DB_Dll &cn = opened();
-  EXPECT_EQ(cn.DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral(" ADMIN"), QStringLiteral("Administrador"),
-                          QStringLiteral("nombre")),
+  EXPECT_EQ(cn.DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral(" ADMIN"),
+                          QStringLiteral("Administrador"), QStringLiteral("nombre")),
             QVariant(QStringLiteral("1")));
-  EXPECT_EQ(cn.DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("NADIE"), QStringLiteral("Administrador"),
-                          QStringLiteral("nombre")),
+  EXPECT_EQ(cn.DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("NADIE"),
+                          QStringLiteral("Administrador"), QStringLiteral("nombre")),
             QVariant(QString()));
   QString setNull = QStringLiteral("UPDATE TA_USUARIOS SET UNegocio = NULL WHERE Nombre = 'ADMIN'");
   cn.EjecutaConsultaSQL(setNull);
@@ -216,35 +232,45 @@ TEST_F(DbTest, LookupsAnswerFromTheDatabase) {
   dialogs.expect(QStringLiteral("Item cannot be found"), ui::vbAbort)
       .title(QStringLiteral("Aviso al Operador"))
       .style(ui::vbAbortRetryIgnore + ui::vbCritical);
-  cn.DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("ADMIN"), QStringLiteral("NoColumna"), QStringLiteral("nombre"));
+  cn.DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("ADMIN"), QStringLiteral("NoColumna"),
+                QStringLiteral("nombre"));
 
   // Trimmed search finds a key stored with blanks; the untrimmed twin does not.
-  QString blanks = QStringLiteral("UPDATE TA_USUARIOS SET NombreCompleto = '  Con Blancos ' WHERE Nombre = 'ADMIN'");
+  QString blanks =
+      QStringLiteral("UPDATE TA_USUARIOS SET NombreCompleto = '  Con Blancos ' WHERE Nombre = 'ADMIN'");
   cn.EjecutaConsultaSQL(blanks);
-  EXPECT_TRUE(cn.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("Con Blancos "), QStringLiteral("NombreCompleto")));
-  EXPECT_FALSE(cn.ExisteEnTablaST(QStringLiteral("TA_USUARIOS"), QStringLiteral("Con Blancos"), QStringLiteral("NombreCompleto")));
-  EXPECT_TRUE(cn.ExisteEnTablaST(QStringLiteral("TA_USUARIOS"), QStringLiteral("  Con Blancos "), QStringLiteral("NombreCompleto")));
+  EXPECT_TRUE(cn.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("Con Blancos "),
+                               QStringLiteral("NombreCompleto")));
+  EXPECT_FALSE(cn.ExisteEnTablaST(QStringLiteral("TA_USUARIOS"), QStringLiteral("Con Blancos"),
+                                  QStringLiteral("NombreCompleto")));
+  EXPECT_TRUE(cn.ExisteEnTablaST(QStringLiteral("TA_USUARIOS"), QStringLiteral("  Con Blancos "),
+                                 QStringLiteral("NombreCompleto")));
 
   // A searched value with an apostrophe finds its row instead of breaking the statement.
-  QString apostrophe = QStringLiteral("UPDATE TA_USUARIOS SET NombreCompleto = 'O''Brien' WHERE Nombre = 'OPERADOR'");
+  QString apostrophe =
+      QStringLiteral("UPDATE TA_USUARIOS SET NombreCompleto = 'O''Brien' WHERE Nombre = 'OPERADOR'");
   cn.EjecutaConsultaSQL(apostrophe);
-  EXPECT_TRUE(cn.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("O'Brien"), QStringLiteral("NombreCompleto")));
-  EXPECT_TRUE(cn.ExisteEnTablaST(QStringLiteral("TA_USUARIOS"), QStringLiteral("O'Brien"), QStringLiteral("NombreCompleto")));
+  EXPECT_TRUE(cn.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("O'Brien"),
+                               QStringLiteral("NombreCompleto")));
+  EXPECT_TRUE(cn.ExisteEnTablaST(QStringLiteral("TA_USUARIOS"), QStringLiteral("O'Brien"),
+                                 QStringLiteral("NombreCompleto")));
   EXPECT_EQ(cn.DatosTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("O'Brien"), QStringLiteral("Nombre"),
                           QStringLiteral("NombreCompleto")),
             QVariant(QStringLiteral("OPERADOR")));
 
   // A recordset handed in stays open on the row.
   db::RecordsetPtr rs = std::make_shared<ado::Recordset>();
-  EXPECT_TRUE(cn.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("OPERADOR"), QStringLiteral("Nombre"), &rs));
+  EXPECT_TRUE(cn.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("OPERADOR"),
+                               QStringLiteral("Nombre"), &rs));
   ASSERT_EQ(rs->State(), 1);
   EXPECT_EQ(rs->Fields().Item(QStringLiteral("Nombre")).Value().toString(), QStringLiteral("OPERADOR"));
 
   // A connection flagged as not open: after the open's own error dialog, an empty variant.
   DB_Dll never;
   dialogs.expect(QStringLiteral("(3709)"), ui::vbIgnore);
-  EXPECT_FALSE(never.DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("ADMIN"), QStringLiteral("Nombre"),
-                                QStringLiteral("Nombre"), 8, QString(), true, true)
+  EXPECT_FALSE(never
+                   .DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("ADMIN"),
+                               QStringLiteral("Nombre"), QStringLiteral("Nombre"), 8, QString(), true, true)
                    .isValid());
 }
 
@@ -259,10 +285,13 @@ TEST_F(DbTest, MaximumAndMinimum) {
       "CREATE TABLE VACIA (n int);");
   cn.EjecutaConsultaSQL(setup);
   // A "0" sorts after a blank: the first maximum is 0999, the second run skips such codes.
-  EXPECT_EQ(cn.BuscaMaximo(QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("idarticulo")).toDouble(), 1500.0);
-  QVariant condicion = QStringLiteral("1=1");
-  EXPECT_EQ(cn.BuscaMaximo(QStringLiteral("v_ma_articulos"), QStringLiteral("idarticulo"), QVariant(), &condicion).toDouble(),
+  EXPECT_EQ(cn.BuscaMaximo(QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("idarticulo")).toDouble(),
             1500.0);
+  QVariant condicion = QStringLiteral("1=1");
+  EXPECT_EQ(
+      cn.BuscaMaximo(QStringLiteral("v_ma_articulos"), QStringLiteral("idarticulo"), QVariant(), &condicion)
+          .toDouble(),
+      1500.0);
   EXPECT_EQ(condicion.toString(), QStringLiteral("1=1 and substring(ltrim(idarticulo),1,1)<>'0'"));
   EXPECT_EQ(cn.BuscaMaximo(QStringLiteral("MA_ART2"), QStringLiteral("idarticulo")).toDouble(), 999.0);
   EXPECT_EQ(cn.BuscaMaximo(QStringLiteral("MA_ART2"), QStringLiteral("fecha"), 7).toDateTime(),
@@ -283,8 +312,8 @@ TEST_F(DbTest, SchemaChecksAndAddField) {
   EXPECT_FALSE(cn.ExisteTablaDB(QStringLiteral("NO_EXISTE")));
   EXPECT_TRUE(cn.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral(" administrador")));
   EXPECT_FALSE(cn.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("IdNuevo")));
-  EXPECT_TRUE(cn.VerCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("IdNuevo"), true, QStringLiteral("varchar(4)"),
-                            false, QStringLiteral("''")));
+  EXPECT_TRUE(cn.VerCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("IdNuevo"), true,
+                            QStringLiteral("varchar(4)"), false, QStringLiteral("''")));
   EXPECT_TRUE(cn.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("IdNuevo")));
   EXPECT_TRUE(cn.VerCampoDB(QStringLiteral("NO_EXISTE"), QStringLiteral("X")));
 
@@ -294,7 +323,8 @@ TEST_F(DbTest, SchemaChecksAndAddField) {
   dialogs.expect(QStringLiteral("(3704)"), ui::vbIgnore);
   dialogs.expect(QStringLiteral("(91)"), ui::vbAbort);
   EXPECT_FALSE(closed.ExisteTablaDB(QStringLiteral("TA_USUARIOS")));
-  EXPECT_TRUE(dialogs.shown().last().title.endsWith(QStringLiteral(" - VerificaCampos Aviso al operador!!! - 5 ")));
+  EXPECT_TRUE(
+      dialogs.shown().last().title.endsWith(QStringLiteral(" - VerificaCampos Aviso al operador!!! - 5 ")));
   dialogs.expect(QStringLiteral("(3704)"), ui::vbIgnore);
   dialogs.expect(QStringLiteral("(91)"), ui::vbAbort);
   EXPECT_FALSE(closed.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("Nombre")));

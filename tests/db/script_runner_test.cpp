@@ -65,7 +65,8 @@ TEST_F(OracleScriptTest, ScriptsAreCutIntoPiecesAndRunOneByOne) {
 
 TEST_F(OracleScriptTest, AFailingPieceKeepsTheRestForTheCaller) {
   DB_Dll &cn = db::SharedConnection();
-  QString script = QStringLiteral("CREATE TABLE P2 (A int) INSERT INTO NO_EXISTE VALUES (1) INSERT INTO P2 VALUES (1)");
+  QString script =
+      QStringLiteral("CREATE TABLE P2 (A int) INSERT INTO NO_EXISTE VALUES (1) INSERT INTO P2 VALUES (1)");
   cn.EjecutaConsultaSQL(script);  // fails silently inside
   EXPECT_EQ(script, QStringLiteral("INSERT INTO NO_EXISTE VALUES (1) INSERT INTO P2 VALUES (1)"));
   EXPECT_EQ(count(QStringLiteral("P2")), 0);

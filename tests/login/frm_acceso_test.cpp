@@ -1,14 +1,16 @@
+#include "frm_acceso.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "connection.h"
 #include "db_dll.h"
-#include "frm_acceso.h"
 #include "qt_gtest.h"
 
 namespace {

@@ -1,7 +1,8 @@
+#include "step_runner.h"
+
 #include <gtest/gtest.h>
 
 #include "qt_gtest.h"
-#include "step_runner.h"
 
 using namespace runtime;
 
@@ -79,8 +80,9 @@ TEST(StepRunner, CleanRunReportsNoErrorAndForeignExceptionsBecomeError5) {
 TEST(StepRunner, ExitRoutineEndsTheRunWithoutAnError) {
   QStringList trace;
   int handled = 0;
-  const StepsOutcome out = RunSteps({[&] { trace << "a"; }, [&] { throw ExitRoutine{}; }, [&] { trace << "c"; }},
-                                    [&](const RuntimeError &) { return ++handled, AnswerNext; });
+  const StepsOutcome out =
+      RunSteps({[&] { trace << "a"; }, [&] { throw ExitRoutine{}; }, [&] { trace << "c"; }},
+               [&](const RuntimeError &) { return ++handled, AnswerNext; });
   EXPECT_EQ(trace, QStringList{"a"});
   EXPECT_TRUE(out.exited);
   EXPECT_FALSE(out.failed());

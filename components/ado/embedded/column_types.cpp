@@ -76,6 +76,4 @@ std::optional<Column> ColumnOfDeclaredType(const QString &declared) {
   return c;
 }
 
-
-
 }  // namespace ado::embedded

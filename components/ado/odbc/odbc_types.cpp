@@ -106,8 +106,6 @@ long DefinedSizeFor(int adoType, SQLULEN columnSize) {
   return long(columnSize);
 }
 
-
-
 bool IsNumericType(int adoType) {
   switch (adoType) {
     case adSmallInt:
