@@ -49,6 +49,8 @@ QString RewriteSynonyms(const QString &sql, bool esAdmin, bool confidencialidad)
   QString out = sql;
   for (std::size_t i = 0; i < kGroups.size(); ++i) {
     const QString table = QLatin1String(kGroups[i].table);
+    // Every rewrite of a group needs its table's name in the text: most statements name none.
+    if (!out.contains(table, CI)) continue;
     const QString synonym = QLatin1String(kGroups[i].synonym);
     applyGroup(out, table, synonym);
     if (i == 0) {

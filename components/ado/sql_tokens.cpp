@@ -1,5 +1,9 @@
 #include "sql_tokens.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace ado::sql {
 namespace {
 
@@ -40,9 +44,9 @@ qsizetype hashDateLength(const QString &s, qsizetype from) {
 
 qsizetype numberLength(const QString &s, qsizetype from) {
   qsizetype i = from;
-  if (s.mid(i, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
+  if (QStringView(s).mid(i, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
     i += 2;
-    while (i < s.size() && (s[i].isDigit() || QStringLiteral("abcdefABCDEF").contains(s[i]))) ++i;
+    while (i < s.size() && (s[i].isDigit() || QLatin1String("abcdefABCDEF").contains(s[i]))) ++i;
     return i - from;
   }
   while (i < s.size() && s[i].isDigit()) ++i;
@@ -64,7 +68,8 @@ qsizetype numberLength(const QString &s, qsizetype from) {
 }  // namespace
 
 std::optional<QList<Token>> Tokenize(const QString &sql) {
-  static const QStringList twoCharSymbols = {"<>", "<=", ">=", "!=", "!<", "!>", "||"};
+  static constexpr std::array<std::u16string_view, 7> twoCharSymbols = {u"<>", u"<=", u">=", u"!=",
+                                                                        u"!<", u"!>", u"||"};
   QList<Token> out;
   qsizetype i = 0;
   const qsizetype n = sql.size();
@@ -118,7 +123,9 @@ std::optional<QList<Token>> Tokenize(const QString &sql) {
       len = numberLength(sql, i);
     } else if (c == u'?') {
       kind = TokenKind::Param;
-    } else if (twoCharSymbols.contains(sql.mid(i, 2))) {
+    } else if (const QStringView pair = QStringView(sql).mid(i, 2);
+               std::any_of(twoCharSymbols.begin(), twoCharSymbols.end(),
+                           [&](std::u16string_view s) { return pair == QStringView(s); })) {
       len = 2;
     }
     out.append(Token{kind, sql.mid(i, len)});

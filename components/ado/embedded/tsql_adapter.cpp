@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 #include "date_text.h"
@@ -61,6 +62,9 @@ bool isNameToken(const Token &t) {
 }
 
 bool looksNumeric(const QString &text) {
+  // Most literals hold no digit at all: those need no pattern match.
+  if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c.isSurrogate(); }))
+    return false;
   static const QRegularExpression re(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?\\s*$"));
   return re.match(text).hasMatch();
 }
