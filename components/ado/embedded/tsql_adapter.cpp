@@ -57,6 +57,30 @@ const QSet<QString> &numberFunctions() {
   return names;
 }
 
+// A word in lower case, as the word sets hold them. Short ASCII words (nearly all) are
+// lowered into a buffer of its own instead of a new string: every word of every statement
+// goes through here.
+class LowerWord {
+public:
+  explicit LowerWord(const QString &word) {
+    const qsizetype n = word.size();
+    bool ascii = n <= qsizetype(sizeof buffer_ / sizeof buffer_[0]);
+    for (qsizetype i = 0; ascii && i < n; ++i) {
+      const char16_t c = word[i].unicode();
+      ascii = c < 0x80;
+      buffer_[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    text_ = ascii ? QString::fromRawData(reinterpret_cast<const QChar *>(buffer_), n) : word.toLower();
+  }
+  LowerWord(const LowerWord &) = delete;
+  LowerWord &operator=(const LowerWord &) = delete;
+  const QString &text() const { return text_; }
+
+private:
+  char16_t buffer_[40];
+  QString text_;
+};
+
 bool isNameToken(const Token &t) {
   return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
 }
@@ -161,7 +185,7 @@ private:
   // "(hint[, hint]...)" starting at `open`: the index of its ")" or -1.
   qsizetype hintListEnd(qsizetype open) const {
     qsizetype i = next(open);
-    while (i >= 0 && t_[i].kind == TokenKind::Word && tableHints().contains(t_[i].text.toLower())) {
+    while (i >= 0 && t_[i].kind == TokenKind::Word && tableHints().contains(LowerWord(t_[i].text).text())) {
       const qsizetype j = next(i);
       if (isSymbolAt(j, u")")) return j;
       if (!isSymbolAt(j, u",")) return -1;
@@ -203,7 +227,8 @@ private:
         continue;
       }
       if (tok.kind != TokenKind::Word) continue;
-      const QString word = tok.text.toLower();
+      const LowerWord lowered(tok.text);
+      const QString &word = lowered.text();
       if (isSymbolAt(j, u"(")) {
         if (word == QLatin1String("isnull")) {
           tok.text = QStringLiteral("ifnull");
@@ -271,7 +296,8 @@ private:
   }
 
   Kind functionKind(const QString &name, qsizetype open) const {
-    const QString lower = name.toLower();
+    const LowerWord lowered(name);
+    const QString &lower = lowered.text();
     if (textFunctions().contains(lower)) return Kind::Text;
     if (numberFunctions().contains(lower)) return Kind::Number;
     if (lower == QLatin1String("convert") && at(open + 1).kind == TokenKind::String)
@@ -313,7 +339,8 @@ private:
           sequence(p + 1, end);
           return Operand{p, end, Kind::Unknown};
         }
-        if (tok.kind == TokenKind::Word && reservedWords().contains(tok.text.toLower())) return std::nullopt;
+        if (tok.kind == TokenKind::Word && reservedWords().contains(LowerWord(tok.text).text()))
+          return std::nullopt;
         if (p + 1 < to && at(p + 1).isSymbol(u"(")) {
           group(p + 1);
           return Operand{p, close_.value(p + 1), functionKind(sql::NameOf(tok), p + 1)};
