@@ -29,7 +29,8 @@ QList<ButtonSpec> ButtonsFor(int style) {
               {"No", vbNo, QMessageBox::NoRole},
               {"Cancelar", vbCancel, QMessageBox::RejectRole}};
     case vbYesNo:
-      return {{"Sí", vbYes, QMessageBox::YesRole}, {"No", vbNo, QMessageBox::NoRole}};
+      // Not the No role: QMessageBox would make "No" the escape button, and VB's box has none.
+      return {{"Sí", vbYes, QMessageBox::AcceptRole}, {"No", vbNo, QMessageBox::AcceptRole}};
     case vbRetryCancel:
       return {{"Reintentar", vbRetry, QMessageBox::AcceptRole},
               {"Cancelar", vbCancel, QMessageBox::RejectRole}};

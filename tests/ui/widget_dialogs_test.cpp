@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -111,6 +112,32 @@ TEST_F(WidgetDialogsTest, MessageBoxAnswersWithTheButtonPressed) {
 
   WhenShown<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
   EXPECT_EQ(dialogs.MsgBox("¿Seguro?", vbOKCancel), vbCancel);
+}
+
+TEST_F(WidgetDialogsTest, BoxesWithoutCancelIgnoreEscapeAndClose) {
+  // As in VB: only a box with a Cancel button (or a lone OK) can be escaped or closed.
+  const struct {
+    int style;
+    QString pressed;
+    int answer;
+  } cases[] = {{vbYesNo + vbQuestion, "Sí", vbYes}, {vbAbortRetryIgnore + vbCritical, "Reintentar", vbRetry}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.style);
+    WidgetDialogs dialogs;
+    bool stillShown = false;
+    WhenShown<QMessageBox>([&](QMessageBox *box) {
+      QTest::keyClick(box, Qt::Key_Escape);
+      box->close();
+      QPointer<QMessageBox> guard(box);
+      QTimer::singleShot(150, [&, guard] {
+        if (!guard) return;
+        stillShown = guard->isVisible();
+        ButtonText(guard, c.pressed)->click();
+      });
+    });
+    EXPECT_EQ(dialogs.MsgBox("¿Seguro?", c.style), c.answer);
+    EXPECT_TRUE(stillShown);
+  }
 }
 
 TEST_F(WidgetDialogsTest, InputBoxReturnsTheTextOrEmptyOnCancel) {
