@@ -19,15 +19,8 @@ constexpr long kNetworkError = 11;
 constexpr long kTruncation = 8152;
 constexpr int kMaxReconnects = 3;
 
-// A handler answer that leaves the routine.
-constexpr int kLeave = 0;
-
 bool mentionsTrans(const QString &sql) {
   return sql.contains(QLatin1String("TRANS"), CI);
-}
-
-int asStepAnswer(int answer) {
-  return answer == runtime::AnswerRetry || answer == runtime::AnswerNext ? answer : kLeave;
 }
 
 }  // namespace
@@ -90,9 +83,9 @@ void DB_Dll::CierraRecordset(const RecordsetPtr &LrcsTemp) {
         if (LrcsTemp->State() != 0) LrcsTemp->Close();
       } catch (const RuntimeError &) {
       }
-      return kLeave;
+      return runtime::AnswerLeave;
     }
-    return asStepAnswer(TratamientoErrores(e, QVariant(), QStringLiteral("CierraRecordset")));
+    return TratamientoErrores(e, QVariant(), QStringLiteral("CierraRecordset"));
   });
 }
 
@@ -114,7 +107,7 @@ void DB_Dll::AbrirRecordset(QString &SentenciaSQL, RecordsetPtr &Lrcs, const Con
     if ((e.number == err::Unspecified || e.number == err::InvalidConnection) &&
         gCnn()->Errors().Count() > 0 && RecuperarConexion(reintentos) == Recovery::Retry)
       return runtime::AnswerRetry;
-    return asStepAnswer(TratamientoErrores(e, QVariant(), QStringLiteral("AbrirRecordset")));
+    return TratamientoErrores(e, QVariant(), QStringLiteral("AbrirRecordset"));
   });
 }
 
@@ -156,18 +149,18 @@ void DB_Dll::ejecutar(QString &SentenciaSQL, long *RecordsAffected, RecordsetPtr
                          e.number == err::OperationCancelled || e.number == err::CommandFailed;
       if (!quiet && !mentionsTrans(SentenciaSQL))
         ui::MsgBox(e.description, ui::vbCritical, QStringLiteral("Aviso al operador!!!"));
-      return kLeave;
+      return runtime::AnswerLeave;
     }
     ado::Errors &errors = SharedConnection().gCnn()->Errors();
-    if (errors.Count() < 1 || mentionsTrans(SentenciaSQL)) return kLeave;
+    if (errors.Count() < 1 || mentionsTrans(SentenciaSQL)) return runtime::AnswerLeave;
     switch (errors.Item(0).nativeError) {
       case kNetworkError:
-        return RecuperarConexion(reintentos) == Recovery::Retry ? runtime::AnswerRetry : kLeave;
+        return RecuperarConexion(reintentos) == Recovery::Retry ? runtime::AnswerRetry : runtime::AnswerLeave;
       case kTruncation:
         errors.Clear();
-        return kLeave;
+        return runtime::AnswerLeave;
       default:
-        return kLeave;
+        return runtime::AnswerLeave;
     }
   });
 }

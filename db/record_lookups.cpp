@@ -18,7 +18,6 @@ namespace {
 
 using runtime::RuntimeError;
 constexpr auto CI = Qt::CaseInsensitive;
-constexpr int kLeave = 0;
 
 enum class TypeRule { Text, Date, Number, Other };
 
@@ -35,12 +34,7 @@ TypeRule typeRule(const QVariant &tipo) {
 
 // The leading number of the searched value written back as plain decimal text.
 QString numberText(const QString &valor) {
-  QString text = maker::TextToAmount(valor.trimmed()).toText(4);
-  if (text.contains(QLatin1Char('.'))) {
-    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
-  }
-  return text;
+  return maker::TextToAmount(valor.trimmed()).toPlainText();
 }
 
 double leadingNumber(const QVariant &value) {
@@ -119,9 +113,9 @@ int DB_Dll::lookupErrorAnswer(const RuntimeError &e, int &reintentos, bool varia
     const Recovery r = variante ? RecuperarConexionBusqueda(reintentos) : RecuperarConexion(reintentos);
     if (r == Recovery::Retry) return runtime::AnswerRetry;
   }
-  const int answer =
-      ui::MsgBox(e.description, ui::vbAbortRetryIgnore + ui::vbCritical, QStringLiteral("Aviso al Operador"));
-  return answer == ui::vbRetry || answer == ui::vbIgnore ? answer : kLeave;
+  // Retry (4) and Ignore (5) are the runner's own answers; Abort leaves.
+  return ui::MsgBox(e.description, ui::vbAbortRetryIgnore + ui::vbCritical,
+                    QStringLiteral("Aviso al Operador"));
 }
 
 bool DB_Dll::existeEnTabla(const QString &sql, const ConnectionPtr &cnn, RecordsetPtr *Lrcs, bool SoloLectura,
@@ -188,7 +182,7 @@ QVariant DB_Dll::DatosTabla(const QString &Tabla, const QString &ValorBuscado, c
   runtime::RunSteps(steps, [&](const RuntimeError &e) -> int {
     if (IgnoraError) {
       result = QString();
-      return kLeave;
+      return runtime::AnswerLeave;
     }
     return lookupErrorAnswer(e, reintentos, false);
   });

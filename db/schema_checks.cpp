@@ -10,12 +10,7 @@ namespace db {
 namespace {
 using runtime::RuntimeError;
 constexpr auto CI = Qt::CaseInsensitive;
-constexpr int kLeave = 0;
 constexpr long kCompletedWithInfo = 265929;  // 0x40EC9
-
-int asStepAnswer(int answer) {
-  return answer == runtime::AnswerRetry || answer == runtime::AnswerNext ? answer : kLeave;
-}
 
 bool sameName(const QVariant &stored, const QString &wanted) {
   return runtime::TextOf(stored).trimmed().compare(wanted.trimmed(), CI) == 0;
@@ -77,8 +72,7 @@ bool DB_Dll::schemaHasName(int schema, const QVariantList &restrictions, const Q
   };
   runtime::RunSteps(steps, [&](const RuntimeError &e) {
     result = false;
-    return asStepAnswer(
-        SharedConnection().TratamientoErrores(e, QVariant(), QStringLiteral("VerificaCampos")));
+    return SharedConnection().TratamientoErrores(e, QVariant(), QStringLiteral("VerificaCampos"));
   });
   return result;
 }
@@ -109,7 +103,7 @@ void DB_Dll::AddField(const QString &Tabla, const QString &Campo, const QString 
       [&] { EjecutaConsultaSQL(sql, &count); },
   };
   runtime::RunSteps(steps, [&](const RuntimeError &e) {
-    return asStepAnswer(SharedConnection().TratamientoErrores(e, QVariant(), QStringLiteral("errAddField")));
+    return SharedConnection().TratamientoErrores(e, QVariant(), QStringLiteral("errAddField"));
   });
 }
 

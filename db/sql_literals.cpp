@@ -58,11 +58,7 @@ QVariant SQLValue(QVariant valor, const QString &tipo) {
     if (runtime::IsNull(valor)) valor = 0;
     const runtime::Currency amount = maker::TextToAmount(runtime::TextOf(valor));
     // Digits and "." whatever the regional settings: a thousands separator would break the literal.
-    QString text = amount.toText(4);
-    while (text.contains(QLatin1Char('.')) &&
-           (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
-      text.chop(1);
-    return text;
+    return amount.toPlainText();
   }
   if (runtime::IsNull(valor)) return QStringLiteral("NULL");
   if (tipo.compare(QLatin1String("'"), Qt::CaseInsensitive) == 0) return QuoteSql(runtime::TextOf(valor));

@@ -91,4 +91,11 @@ QString Currency::toText(int decimals) const {
   return negative && v != 0 ? '-' + s : s;
 }
 
+QString Currency::toPlainText() const {
+  QString text = toText(4);
+  while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+  if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  return text;
+}
+
 }  // namespace runtime

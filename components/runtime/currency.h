@@ -22,6 +22,8 @@ public:
   double toDouble() const { return double(raw_) / Scale; }
   // Plain text with "." and exactly `decimals` (0..4) digits, rounded half to even.
   QString toText(int decimals = 4) const;
+  // Plain text with "." and only the decimals needed ("12.5", "7").
+  QString toPlainText() const;
 
   // Round half to even to 0..4 decimals (VB Round).
   Currency rounded(int decimals) const;

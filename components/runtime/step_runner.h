@@ -10,6 +10,8 @@ namespace runtime {
 // Answers of an error handler: retry the failing step, go on with the next one, anything else leaves.
 inline constexpr int AnswerRetry = 4;
 inline constexpr int AnswerNext = 5;
+// Any other answer leaves; handlers that decide to leave without asking return this.
+inline constexpr int AnswerLeave = 0;
 
 using Step = std::function<void()>;
 using Handler = std::function<int(const RuntimeError &)>;

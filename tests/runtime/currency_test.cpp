@@ -64,3 +64,12 @@ TEST(Currency, ArithmeticKeepsFourDecimals) {
   EXPECT_EQ((a * 3).toText(), "30.0003");
   EXPECT_LT(b, a);
 }
+
+TEST(Currency, PlainTextKeepsOnlyTheDecimalsNeeded) {
+  struct Case {
+    const char *in;
+    const char *out;
+  };
+  const Case cases[] = {{"12.5", "12.5"}, {"7", "7"}, {"-0.0400", "-0.04"}, {"100", "100"}, {"0", "0"}};
+  for (const Case &c : cases) EXPECT_EQ(Currency::fromText(c.in)->toPlainText(), c.out) << c.in;
+}
