@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include "connection_string.h"
 #include "runtime_error.h"
 #include "utility.h"
 
@@ -90,8 +91,14 @@ void style103(QString &work) {
 
 }  // namespace
 
+bool NamesOracle(const QString &connString) {
+  const ado::ConnectionString cs(connString);
+  return cs.provider().contains(QLatin1String("ORACLE"), CI) ||
+         cs.value(QStringLiteral("Driver")).contains(QLatin1String("ORACLE"), CI);
+}
+
 QString TranslateToOracle(const QString &sql, const QString &connString) {
-  if (!connString.contains(QLatin1String("ORACLE"), CI)) return sql;
+  if (!NamesOracle(connString)) return sql;
   if (maker::WordCount(sql) < 2)
     return sql.toUpper() == QLatin1String("LEN") ? QStringLiteral("LENGTH") : sql;
 

@@ -35,7 +35,7 @@ QString LostConnectionMessage() {
 }
 
 bool DB_Dll::isOracleConnection() const {
-  return cnn_ && cnn_->ConnectionString().contains(QLatin1String("ORACLE"), CI);
+  return cnn_ && NamesOracle(cnn_->ConnectionString());
 }
 
 void DB_Dll::askToKeepTrying() const {
@@ -98,8 +98,8 @@ void DB_Dll::AbrirRecordset(QString &SentenciaSQL, RecordsetPtr &Lrcs, const Con
       [&] { CierraRecordset(Lrcs); },
       [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
       [&] {
-        const int at = gCnn()->ConnectionString().indexOf(QLatin1String("ORACLE"), 0, CI);
-        texto = ConvOracle && at > 0 ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+        texto =
+            ConvOracle && NamesOracle(gCnn()->ConnectionString()) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
       },
       [&] { Lrcs->Open(texto, Conexionactiva ? Conexionactiva : gCnn(), CursorType, LockType, Options); },
   };

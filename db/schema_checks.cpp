@@ -15,6 +15,18 @@ constexpr long kCompletedWithInfo = 265929;  // 0x40EC9
 bool sameName(const QVariant &stored, const QString &wanted) {
   return runtime::TextOf(stored).trimmed().compare(wanted.trimmed(), CI) == 0;
 }
+
+// Rolls back the transaction a failed script left open; the errors of the failed piece stay
+// for the caller's error treatment.
+void rollBackKeepingErrors(ado::Connection &cnn) {
+  const ado::Errors failed = cnn.Errors();
+  try {
+    cnn.RollbackTrans();
+  } catch (const RuntimeError &) {
+    // A lost connection has nothing left to roll back.
+  }
+  cnn.Errors() = failed;
+}
 }  // namespace
 
 QString DB_Dll::DepuraSentencia(QString &Sentencia) const {
@@ -24,16 +36,20 @@ QString DB_Dll::DepuraSentencia(QString &Sentencia) const {
 void DB_Dll::EjecutaScriptSQL(QString &SentenciaSQL, long &RecordsAffected) {
   SentenciaSQL = NormaliseScript(SentenciaSQL);
   QString piece;
+  bool transactionOpen = false;
   while (TakeScriptPiece(SentenciaSQL, piece)) {
     const QString original = piece;
     try {
       const QString trimmed = TrimBlanks(piece);
       if (trimmed.compare(QLatin1String("SET TRANSACTION"), CI) == 0) {
         gCnn()->BeginTrans();
+        transactionOpen = true;
       } else if (trimmed.compare(QLatin1String("COMMIT"), CI) == 0) {
         gCnn()->CommitTrans();
+        transactionOpen = false;
       } else if (trimmed.compare(QLatin1String("ROLLBACK"), CI) == 0) {
         gCnn()->RollbackTrans();
+        transactionOpen = false;
       } else {
         piece = ORACLE_Dicc(piece);
         DepuraSentencia(piece);
@@ -44,6 +60,8 @@ void DB_Dll::EjecutaScriptSQL(QString &SentenciaSQL, long &RecordsAffected) {
         }
       }
     } catch (...) {
+      // Nothing of a failed script stays half done; the caller still sees the failed piece's errors.
+      if (transactionOpen) rollBackKeepingErrors(*gCnn());
       // The failed piece and what follows it stay with the caller.
       SentenciaSQL = original + SentenciaSQL;
       throw;

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include "date_columns.h"
 #include "qt_gtest.h"
 #include "tsql_functions.h"
 
@@ -128,10 +129,28 @@ const Case kCases[] = {
      "Charindex('i', Nombre) FROM Clientes WHERE substring(ltrim(Codigo),1,1)<>'0' AND Id = 2",
      "1|01/02/2024|13|3"},
     // two-digit years as SQL Server reads them: 00-49 this century, 50-99 the last one
-    {"INSERT INTO Accesos (Ingreso, fecha) VALUES ('15/03/24 09:05', '1/2/49 23:59'), ('1/1/2024', NULL); "
-     "UPDATE Accesos SET Ingreso = '31/12/50 10:00' WHERE Id = 2; SELECT Ingreso, fecha FROM Accesos",
-     "2024-03-15 09:05:00|2049-02-01 23:59:00;1950-12-31 10:00:00|NULL"},
+    {"INSERT INTO Accesos (Ingreso, fecha) VALUES ('15/03/24 09:05', '1/2/49'), ('1/2/49 23:59', NULL), "
+     "('1/1/2024', NULL); UPDATE Accesos SET Ingreso = '31/12/50 10:00' WHERE Id = 3; "
+     "SELECT Ingreso, fecha FROM Accesos",
+     "2024-03-15 09:05:00|1/2/49;2049-02-01 23:59:00|NULL;1950-12-31 10:00:00|NULL"},
     {"SELECT Id FROM Clientes WHERE Alta > '31/12/23 23:00' AND Alta < '1/2/24'", "1;4"},
+    // a literal is a date only where SQL Server converts it, and then it must be one
+    {"SELECT Id FROM Clientes WHERE Nombre = '1/2/24'", "",
+     "SELECT Id FROM Clientes WHERE Nombre = '1/2/24'"},
+    {"SELECT Nombre FROM Clientes WHERE Id = 1 AND '1/2/24' = '1/2/24'", "Ana"},
+    {"SELECT c.Id FROM Clientes c WHERE c.Alta >= '12/05'", "error: 241"},
+    {"SELECT Id FROM Clientes WHERE Alta < '31/02/2026'", "error: 241"},
+    {"SELECT Id FROM Clientes WHERE Nombre > '31/02/2026' ORDER BY Id", "1;2;3;4"},
+    {"SELECT #31/02/2024#", "error: 241"},
+    {"SELECT Id FROM Clientes WHERE '1/2/2024' <= Alta", "2"},
+    {"SELECT Id FROM Clientes WHERE Alta BETWEEN '31/12/2023' AND '31/1/2024' ORDER BY Id", "1;4"},
+    {"SELECT Id FROM Clientes WHERE Alta NOT BETWEEN '1/1/2024' AND '1/1/2025'", "4"},
+    {"SELECT Id FROM Clientes WHERE Alta IN ('31/1/2024', '1/2/2024 10:30') ORDER BY Id", "1;2"},
+    {"SELECT Id FROM Clientes WHERE dateadd(day, 1, Alta) > '1/2/2024 10:00'", "2"},
+    {"SELECT Id FROM Clientes WHERE Alta = ''", ""},
+    {"SELECT a.tc FROM v_mv_cpte a JOIN Clientes c ON c.Id = a.idvendedor WHERE a.fecha < '1/11/2023'", "NC"},
+    {"UPDATE Accesos SET fecha = '1/2/24', Ingreso = '1/2/24' WHERE Id = 1", nullptr,
+     "UPDATE Accesos SET fecha = '1/2/24', Ingreso = '2024-02-01 00:00:00' WHERE Id = 1"},
     // "+" between text, numbers and unknown operands
     {"SELECT Nombre + ' ' + Codigo FROM Clientes WHERE Id = 1", "Ana    1",
      "SELECT ((Nombre || ' ') || Codigo) FROM Clientes WHERE Id = 1"},
@@ -178,6 +197,30 @@ const Case kCases[] = {
      "1|2|2024-03-02 10:30:00"},
     {"SELECT upper('ñandú'), lower('ÁRBOL')", "ÑANDÚ|árbol"},
     {"SELECT len(getdate()), getdate() > '2020-01-01 00:00:00'", "19|1"},
+    // overflow is an error, never a wrapped number; long texts end at 8,000 characters
+    {"SELECT dateadd(hour, 9223372036854775807, Alta) FROM Clientes WHERE Id = 1",
+     "error: Arithmetic overflow error converting expression to data type int."},
+    {"SELECT dateadd(year, 4294967297, Alta) FROM Clientes WHERE Id = 1",
+     "error: Arithmetic overflow error converting expression to data type int."},
+    {"SELECT dateadd(day, 1e8, Alta) FROM Clientes WHERE Id = 1",
+     "error: Adding a value to a 'datetime' column caused an overflow."},
+    {"SELECT dateadd(year, 7976, Alta) FROM Clientes WHERE Id = 1",
+     "error: Adding a value to a 'datetime' column caused an overflow."},
+    {"SELECT dateadd(year, 7975, Alta), dateadd(month, -3, Alta) FROM Clientes WHERE Id = 1",
+     "9999-01-31 00:00:00|2023-10-31 00:00:00"},
+    {"SELECT convert(int, 1e300)",
+     "error: Arithmetic overflow error converting expression to data type int."},
+    {"SELECT convert(int, 2147483648)",
+     "error: Arithmetic overflow error converting expression to data type int."},
+    {"SELECT convert(smallint, '40000')",
+     "error: Arithmetic overflow error converting expression to data type smallint."},
+    {"SELECT convert(datetime, 1e300)",
+     "error: Arithmetic overflow error converting expression to data type datetime."},
+    {"SELECT convert(bigint, 9223372036854775807), convert(int, -2147483648.9)",
+     "9223372036854775807|-2147483648"},
+    {"SELECT length(space(2000000000)), length(str(1, 2000000000)), length(replicate('ab', 600000000)), "
+     "replicate('abc', 3), left('ab', 4294967297)",
+     "8000|8000|8000|abcabcabc|ab"},
     // quoted text, names and comments stay as written
     {"SELECT 'WITH (NOLOCK) dbo.x [a] TOP 5 +' + \"Nombre\" FROM Clientes WHERE Id = 1 -- with(nolock) dbo.",
      "WITH (NOLOCK) dbo.x [a] TOP 5 +Ana",
@@ -199,7 +242,15 @@ TEST(TsqlAdapter, CasesOnFixture) {
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
     ASSERT_EQ(ado::embedded::RegisterTsqlFunctions(db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, kFixture, nullptr, nullptr, nullptr), SQLITE_OK);
-    const QString adapted = ado::embedded::AdaptTsql(QString::fromUtf8(c.tsql));
+    ado::embedded::DeclaredDateColumns dates(db);
+    QString adapted;
+    try {
+      adapted = ado::embedded::AdaptTsql(QString::fromUtf8(c.tsql), &dates);
+    } catch (const ado::embedded::NotADate &) {
+      EXPECT_STREQ(c.outcome, "error: 241") << c.tsql;
+      sqlite3_close(db);
+      continue;
+    }
     if (c.adapted) {
       EXPECT_EQ(adapted, QString::fromUtf8(c.adapted)) << c.tsql;
     }

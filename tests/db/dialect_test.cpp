@@ -80,3 +80,24 @@ TEST(OracleDialect, UnclosedQuoteOrBareTopCountIsAnInvalidArgument) {
     }
   }
 }
+
+// Only the provider or driver names Oracle; server, database, user and password are anyone's words.
+TEST(OracleDialect, DecidedByProviderOrDriverOnly) {
+  struct Case {
+    const char *connString;
+    bool oracle;
+  };
+  const Case cases[] = {
+      {"Provider=OraOLEDB.Oracle.1;Data Source=BASE;User Id=u;Password=p;", true},
+      {"Driver={Oracle in OraClient19Home1};DBQ=BASE;", true},
+      {"PROVIDER=SQLOLEDB;Server=SQLITE;Database =demo;UId=ADMIN;Password=myoracle1;", false},
+      {"PROVIDER=SQLOLEDB;Server=SQLITE;Database =ORACLEDEMO;UId=oracle;Pwd=x;", false},
+      {"PROVIDER=SQLOLEDB;Server=oracle-host;Database =demo;", false},
+      {"", false},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(NamesOracle(c.connString), c.oracle) << c.connString;
+    EXPECT_EQ(TranslateToOracle("SELECT TOP 1 * FROM T", c.connString) != "SELECT TOP 1 * FROM T", c.oracle)
+        << c.connString;
+  }
+}

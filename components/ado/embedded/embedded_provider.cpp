@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "column_types.h"
+#include "date_columns.h"
 #include "program_dir.h"
 #include "sql_tokens.h"
 #include "sqlite_errors.h"
@@ -76,6 +77,41 @@ Column declaredColumn(const QString &declared) {
   return schemaColumn({}, adNumeric, 19);
 }
 
+// Why an existing file cannot be a SQLite database, or empty text; a missing file is left to
+// SQLite, which reports it.
+QString notADatabase(const QString &path) {
+  QFile file(path);
+  if (!file.exists()) return {};
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  static constexpr char kHeader[] = "SQLite format 3";  // with its NUL, the first 16 bytes
+  const QByteArray head = file.read(sizeof kHeader);
+  if (head.isEmpty()) return QStringLiteral("the file is empty, not a database");
+  if (head != QByteArray(kHeader, sizeof kHeader)) return QStringLiteral("file is not a database");
+  return {};
+}
+
+// The savepoint around one located update: kept only by keep(), rolled back and released on
+// every other way out, whatever is thrown. It refers to the provider's handle, which a lost
+// connection closes on the way out.
+class OneRowSavepoint {
+public:
+  explicit OneRowSavepoint(sqlite3 *const &db) : db_(db) {}
+  OneRowSavepoint(const OneRowSavepoint &) = delete;
+  OneRowSavepoint &operator=(const OneRowSavepoint &) = delete;
+  ~OneRowSavepoint() {
+    if (!kept_ && db_)
+      sqlite3_exec(db_, "ROLLBACK TO ado_expecting; RELEASE ado_expecting", nullptr, nullptr, nullptr);
+  }
+  bool keep() {
+    kept_ = sqlite3_exec(db_, "RELEASE ado_expecting", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return kept_;
+  }
+
+private:
+  sqlite3 *const &db_;
+  bool kept_ = false;
+};
+
 class EmbeddedProvider final : public Provider {
 public:
   ~EmbeddedProvider() override { close(); }
@@ -94,23 +130,18 @@ public:
 
   ExecResult execute(const QString &sql, const QVariantList &params, int timeoutSeconds) override {
     startCall(timeoutSeconds);
-    return run(AdaptTsql(sql), params);
+    rejectNul(sql);
+    return run(adapt(sql), params);
   }
 
   long executeExpecting(const QString &sql, const QVariantList &params, long expected,
                         int timeoutSeconds) override {
     startCall(timeoutSeconds);
+    rejectNul(sql);
     runInternal("SAVEPOINT ado_expecting");
-    long changed = 0;
-    try {
-      changed = std::max(0L, run(AdaptTsql(sql), params).recordsAffected);
-    } catch (const ProviderError &) {
-      if (db_)
-        sqlite3_exec(db_, "ROLLBACK TO ado_expecting; RELEASE ado_expecting", nullptr, nullptr, nullptr);
-      throw;
-    }
-    if (changed != expected) runInternal("ROLLBACK TO ado_expecting");
-    runInternal("RELEASE ado_expecting");
+    OneRowSavepoint savepoint(db_);
+    const long changed = std::max(0L, run(adapt(sql), params).recordsAffected);
+    if (changed == expected && !savepoint.keep()) fail();
     return changed;
   }
 
@@ -195,15 +226,23 @@ private:
   QByteArray file_;  // the open file's path, encoded for stat()
   dev_t device_ = 0;
   ino_t inode_ = 0;
+  DeclaredDateColumns dates_{nullptr};
 
   void openFile(const QString &database) {
     if (database.trimmed().isEmpty())
       raise(CannotOpenError(database, QStringLiteral("no database name given")));
     const QString path = EmbeddedDatabaseFile(database);
+    // SQLite takes an empty file for an empty database and writes a new one over it: a company
+    // file is checked before SQLite sees it, and is never written unless it is a database.
+    if (const QString wrong = notADatabase(path); !wrong.isEmpty())
+      raise(CannotOpenError(database, path + QStringLiteral(": ") + wrong));
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_extended_result_codes(db, 1);
+      // An unknown "name" must be an unknown column, never a text constant.
+      sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+      sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
       sqlite3_busy_timeout(db, kOpenBusyMilliseconds);
       // The first statement reads the file: one that is no database fails here.
       rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
@@ -219,6 +258,7 @@ private:
     }
     close();
     db_ = db;
+    dates_ = DeclaredDateColumns(db);
     file_ = QFile::encodeName(path);
     device_ = st.st_dev;
     inode_ = st.st_ino;
@@ -247,6 +287,21 @@ private:
     raise(ErrorOfSqlite(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
   }
 
+  QString adapt(const QString &sql) {
+    try {
+      return AdaptTsql(sql, &dates_);
+    } catch (const NotADate &) {
+      raise(ErrorOfSqlite(
+          SQLITE_ERROR,
+          QStringLiteral("Conversion failed when converting date and/or time from character string.")));
+    }
+  }
+
+  // SQLite stops reading at a NUL and would be handed the same text again and again.
+  void rejectNul(const QString &sql) {
+    if (sql.contains(QChar(0))) raise(NulCharacterError());
+  }
+
   void runInternal(const char *sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
   }
@@ -264,10 +319,14 @@ private:
     ExecResult result;
     while (tail < end) {
       sqlite3_stmt *raw = nullptr;
+      const char *const from = tail;
       const int rc = sqlite3_prepare_v2(db_, tail, int(end - tail), &raw, &tail);
       const Statement stmt(raw);
       if (rc != SQLITE_OK) fail();
-      if (!raw) continue;  // blanks or a comment
+      if (!raw) {  // blanks or a comment
+        if (tail <= from) raise(NulCharacterError());
+        continue;
+      }
       const int markers = sqlite3_bind_parameter_count(raw);
       if (used + markers > params.size()) raise(MissingParameterError());
       for (int i = 1; i <= markers; ++i)
@@ -288,7 +347,9 @@ private:
     if (rc != SQLITE_DONE) fail();
     if (reader) {
       result.resultSets.append(reader->finish());
-    } else if (changesRows(stmt)) {
+    } else if (!sqlite3_stmt_readonly(stmt) && !changesRows(stmt)) {
+      dates_.clear();  // CREATE, ALTER, DROP: declared types may have changed
+    } else if (!sqlite3_stmt_readonly(stmt)) {
       // Rows changed through a view's INSTEAD OF trigger are not direct changes; they show
       // only in the connection's running total.
       const int direct = sqlite3_changes(db_);

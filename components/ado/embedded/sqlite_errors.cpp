@@ -31,6 +31,8 @@ const MessageRule kMessageRules[] = {
     {"no such function", CommandFailed, "42000", 195},
     {"Conversion failed when converting date", CommandFailed, "22007", 241},
     {"Conversion failed when converting the", CommandFailed, "22018", 245},
+    {"Adding a value to a 'datetime' column caused an overflow", CommandFailed, "22008", 517},
+    {"Arithmetic overflow error", CommandFailed, "22003", 8115},
     {"cannot commit - no transaction is active", CommandFailed, "25000", 3902},
     {"cannot rollback - no transaction is active", CommandFailed, "25000", 3903},
 };
@@ -87,6 +89,10 @@ ErrorItem CannotOpenError(const QString &database, const QString &reason) {
               QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed. (%2)")
                   .arg(database, reason),
               "42000", 4060);
+}
+
+ErrorItem NulCharacterError() {
+  return item(CommandFailed, QStringLiteral("Incorrect syntax near a NUL character."), "42000", 102);
 }
 
 ErrorItem MissingParameterError() {

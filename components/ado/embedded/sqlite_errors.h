@@ -20,6 +20,9 @@ ErrorItem LostConnectionError();
 // The database cannot be opened (missing file, not a database, no name).
 ErrorItem CannotOpenError(const QString &database, const QString &reason);
 
+// A statement text holding a NUL character: a syntax error, as on SQL Server.
+ErrorItem NulCharacterError();
+
 // A statement has more parameter markers than values given.
 ErrorItem MissingParameterError();
 

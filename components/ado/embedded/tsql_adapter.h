@@ -3,12 +3,24 @@
 
 namespace ado::embedded {
 
+// Which columns are declared as dates; the adapter asks it for the columns that literals are
+// compared with. Without one no column is a date.
+class DateColumns {
+public:
+  virtual ~DateColumns() = default;
+  virtual bool isDate(const QString &table, const QString &column) = 0;
+};
+
+// Thrown by AdaptTsql for a literal that must be converted to a date and names none.
+struct NotADate {};
+
 // Rewrites the program's T-SQL into SQLite's dialect, statement text in, statement text out:
 // - table hints (WITH (NOLOCK), (NOLOCK), ...) and "dbo." go;
 // - SELECT TOP n [PERCENT] becomes LIMIT, also in subqueries;
 // - DELETE table WHERE gets its FROM; [names] become "names"; N'x' becomes 'x';
-// - 'd/m/yyyy[ h:mm[:ss]]' and #d/m/yyyy# literals naming real dates (also with a two-digit
-//   year) become stored date text;
+// - #d/m/yyyy# literals, and quoted literals where SQL Server converts them to a date (compared
+//   with, assigned to or inserted into a date column, or compared with a date function's result),
+//   become stored date text; a quoted text anywhere else stays text;
 // - BEGIN/COMMIT/ROLLBACK TRAN[SACTION] become SQLite's transaction statements;
 // - a + b becomes (a || b) when an operand is text for sure, stays a + b when one is a number
 //   for sure, and becomes tsql_add(a, b) (decided per value at run time) otherwise;
@@ -17,6 +29,7 @@ namespace ado::embedded {
 // - nested block comments lose their inner markers, which SQLite would end the comment on;
 // Text it cannot read (an unclosed quote, unbalanced parentheses) comes back unchanged and
 // fails in SQLite with SQLite's message.
-QString AdaptTsql(const QString &sql);
+// A literal that must be a date (see above) and is none: SQL Server's error 241.
+QString AdaptTsql(const QString &sql, DateColumns *dates = nullptr);
 
 }  // namespace ado::embedded

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -41,6 +42,17 @@ void resultError(sqlite3_context *ctx, const QString &message) {
 QString dateConversionFailed() {
   return QStringLiteral("Conversion failed when converting date and/or time from character string.");
 }
+
+QString arithmeticOverflow(const QString &type) {
+  return QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type);
+}
+
+QString dateOverflow() {
+  return QStringLiteral("Adding a value to a 'datetime' column caused an overflow.");
+}
+
+// Texts of the non-max types end at 8,000 characters, as on SQL Server.
+constexpr qint64 kMaxTextLength = 8000;
 
 QString valueConversionFailed(const QString &value, const QString &type) {
   return QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
@@ -109,8 +121,19 @@ qint64 partsBetween(Part part, const QDateTime &a, const QDateTime &b) {
   return wallSeconds(b) - wallSeconds(a);
 }
 
-QDateTime addParts(Part part, qint64 n, const QDateTime &dt) {
+// dt plus n parts, or nullopt when the result leaves the datetime range (1753 to 9999). The
+// count is an int, so no product below overflows.
+std::optional<QDateTime> addParts(Part part, qint64 n, const QDateTime &dt) {
+  // Beyond these counts every result is out of range; Qt's int arguments must not overflow.
+  constexpr qint64 kYears = 10000, kDays = 10000LL * 366;
   QDateTime w = wallClock(dt);
+  const qint64 years = part == Part::Year      ? n
+                       : part == Part::Quarter ? n / 4
+                       : part == Part::Month   ? n / 12
+                                               : 0;
+  if (years > kYears || years < -kYears) return std::nullopt;
+  const qint64 days = part == Part::Day ? n : part == Part::Week ? n * 7 : 0;
+  if (days > kDays || days < -kDays) return std::nullopt;
   switch (part) {
     case Part::Year:
       w = w.addYears(int(n));
@@ -122,10 +145,8 @@ QDateTime addParts(Part part, qint64 n, const QDateTime &dt) {
       w = w.addMonths(int(n));
       break;
     case Part::Day:
-      w = w.addDays(n);
-      break;
     case Part::Week:
-      w = w.addDays(n * 7);
+      w = w.addDays(days);
       break;
     case Part::Hour:
       w = w.addSecs(n * 3600);
@@ -138,6 +159,7 @@ QDateTime addParts(Part part, qint64 n, const QDateTime &dt) {
       w = w.addSecs(n);
       break;
   }
+  if (!w.isValid() || w.date() < QDate(1753, 1, 1) || w.date() > QDate(9999, 12, 31)) return std::nullopt;
   return QDateTime(w.date(), w.time());
 }
 
@@ -287,8 +309,13 @@ void convertToDate(sqlite3_context *ctx, const TypeName &type, sqlite3_value *va
       dt = ParseDateValue(text);
     }
   } else {  // a number of days since 1 January 1900
+    // Only 1753 to 9999 are datetimes: -53690 to 2958463 days from 1900.
     const double days = sqlite3_value_double(value);
+    if (!(days > -53691.0 && days < 2958464.0))
+      return resultError(ctx, arithmeticOverflow(QStringLiteral("datetime")));
     dt = QDateTime(QDate(1900, 1, 1), QTime(0, 0)).addSecs(qint64(std::llround(days * 86400)));
+    if (dt->date() > QDate(9999, 12, 31))
+      return resultError(ctx, arithmeticOverflow(QStringLiteral("datetime")));
   }
   if (!dt) {
     resultError(ctx, dateConversionFailed());
@@ -299,24 +326,33 @@ void convertToDate(sqlite3_context *ctx, const TypeName &type, sqlite3_value *va
 }
 
 void convertToInteger(sqlite3_context *ctx, const TypeName &type, sqlite3_value *value) {
+  qint64 low = INT_MIN, high = INT_MAX;
+  if (type.base == QLatin1String("bigint")) low = LLONG_MIN, high = LLONG_MAX;
+  if (type.base == QLatin1String("smallint")) low = SHRT_MIN, high = SHRT_MAX;
+  if (type.base == QLatin1String("tinyint")) low = 0, high = UCHAR_MAX;
+  qint64 n = 0;
   switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-      sqlite3_result_int64(ctx, sqlite3_value_int64(value));
-      return;
-    case SQLITE_FLOAT:
-      sqlite3_result_int64(ctx, sqlite3_int64(std::trunc(sqlite3_value_double(value))));
-      return;
-    default:
+      n = sqlite3_value_int64(value);
       break;
+    case SQLITE_FLOAT: {
+      // 2^63 itself is past the last int64: the bound is exclusive.
+      const double d = std::trunc(sqlite3_value_double(value));
+      if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        return resultError(ctx, arithmeticOverflow(type.base));
+      n = qint64(d);
+      break;
+    }
+    default: {
+      const QString text = textOf(value);
+      bool ok = false;
+      n = text.trimmed().toLongLong(&ok);
+      if (!ok) return resultError(ctx, valueConversionFailed(text, type.base));
+    }
   }
-  const QString text = textOf(value);
-  bool ok = false;
-  const qlonglong n = text.trimmed().toLongLong(&ok);
-  if (!ok) {
-    resultError(ctx, valueConversionFailed(text, type.base));
-    return;
-  }
-  sqlite3_result_int64(ctx, type.base == QLatin1String("bit") ? (n != 0) : n);
+  if (type.base == QLatin1String("bit")) return sqlite3_result_int64(ctx, n != 0);
+  if (n < low || n > high) return resultError(ctx, arithmeticOverflow(type.base));
+  sqlite3_result_int64(ctx, n);
 }
 
 void convertToNumber(sqlite3_context *ctx, const TypeName &type, sqlite3_value *value) {
@@ -406,28 +442,34 @@ void addFn(sqlite3_context *ctx, int, sqlite3_value **argv) {
 template <bool FromLeft>
 void sideFn(sqlite3_context *ctx, int, sqlite3_value **argv) {
   if (anyNull(2, argv)) return sqlite3_result_null(ctx);
-  const int n = sqlite3_value_int(argv[1]);
-  if (n < 0)
+  const qint64 count = sqlite3_value_int64(argv[1]);
+  if (count < 0)
     return resultError(ctx, QStringLiteral("Invalid length parameter passed to the %1 function.")
                                 .arg(FromLeft ? QLatin1String("left") : QLatin1String("right")));
   const QString text = textOf(argv[0]);
+  const qsizetype n = qsizetype(std::min<qint64>(count, text.size()));
   resultText(ctx, FromLeft ? text.left(n) : text.right(n));
 }
 
 void spaceFn(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  if (isNull(argv[0]) || sqlite3_value_int(argv[0]) < 0) return sqlite3_result_null(ctx);
-  resultText(ctx, QString(sqlite3_value_int(argv[0]), u' '));
+  if (isNull(argv[0]) || sqlite3_value_int64(argv[0]) < 0) return sqlite3_result_null(ctx);
+  resultText(ctx, QString(qsizetype(std::min(sqlite3_value_int64(argv[0]), kMaxTextLength)), u' '));
 }
 
 void replicateFn(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  if (anyNull(2, argv) || sqlite3_value_int(argv[1]) < 0) return sqlite3_result_null(ctx);
-  resultText(ctx, textOf(argv[0]).repeated(sqlite3_value_int(argv[1])));
+  if (anyNull(2, argv) || sqlite3_value_int64(argv[1]) < 0) return sqlite3_result_null(ctx);
+  const QString text = textOf(argv[0]);
+  if (text.isEmpty()) return resultText(ctx, text);
+  // Only as many copies as fit in the longest text, then cut to it.
+  const qint64 copies = std::min(sqlite3_value_int64(argv[1]), kMaxTextLength / text.size() + 1);
+  resultText(ctx, text.repeated(qsizetype(copies)).left(kMaxTextLength));
 }
 
 // str(number[, length = 10[, decimals = 0]]): right-aligned; stars when it does not fit.
 void strFn(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
   if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-  const int length = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
+  const int length =
+      argc > 1 ? int(std::clamp<qint64>(sqlite3_value_int64(argv[1]), -1, kMaxTextLength)) : 10;
   const int decimals = argc > 2 ? std::clamp(sqlite3_value_int(argv[2]), 0, 16) : 0;
   const QString text = QString::number(sqlite3_value_double(argv[0]), 'f', decimals);
   resultText(ctx, text.size() > length ? QString(length, u'*') : text.rightJustified(length, u' '));
@@ -457,7 +499,15 @@ void dateaddFn(sqlite3_context *ctx, int, sqlite3_value **argv) {
   if (isNull(argv[1]) || isNull(argv[2])) return sqlite3_result_null(ctx);
   const auto dt = dateOf(argv[2]);
   if (!dt) return resultError(ctx, dateConversionFailed());
-  resultText(ctx, StoredDateText(addParts(part, sqlite3_value_int64(argv[1]), *dt)));
+  // The count is an int: a fraction is cut off, anything beyond an int overflows.
+  const double count = sqlite3_value_type(argv[1]) == SQLITE_INTEGER
+                           ? double(sqlite3_value_int64(argv[1]))
+                           : std::trunc(sqlite3_value_double(argv[1]));
+  if (!(count >= INT_MIN && count <= INT_MAX))
+    return resultError(ctx, arithmeticOverflow(QStringLiteral("int")));
+  const auto sum = addParts(part, qint64(count), *dt);
+  if (!sum) return resultError(ctx, dateOverflow());
+  resultText(ctx, StoredDateText(*sum));
 }
 
 template <bool Upper>

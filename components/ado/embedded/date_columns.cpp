@@ -1,0 +1,37 @@
+#include "date_columns.h"
+
+#include <sqlite3.h>
+
+#include "column_types.h"
+
+namespace ado::embedded {
+
+bool DeclaredDateColumns::isDate(const QString &table, const QString &column) {
+  const QString key = table.toLower();
+  auto found = tables_.constFind(key);
+  if (found == tables_.constEnd()) {
+    sqlite3_stmt *stmt = nullptr;
+    if (!db_ || sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1)", -1, &stmt, nullptr) !=
+                    SQLITE_OK)
+      return false;
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    QSet<QString> dates;
+    bool exists = false;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      exists = true;
+      const auto text = [&](int c) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)));
+      };
+      const auto type = ColumnOfDeclaredType(text(1));
+      if (type && IsDateType(type->type)) dates.insert(text(0).toLower());
+    }
+    sqlite3_finalize(stmt);
+    // A table that does not exist yet may be created by the same batch: not remembered.
+    if (!exists) return false;
+    found = tables_.insert(key, dates);
+  }
+  return found->contains(column.toLower());
+}
+
+}  // namespace ado::embedded
