@@ -13,6 +13,7 @@
 #include "bench_commands.h"
 #include "bench_timing.h"
 #include "connection.h"
+#include "date_columns.h"
 #include "db_dll.h"
 #include "demo_database.h"
 #include "dialogs.h"
@@ -66,6 +67,12 @@ long ThroughAdo(ado::Connection &cn, const QString &select) {
   return documents;
 }
 
+// The SELECT in SQLite's dialect, its date literals converted as the provider converts them.
+QString adaptedOn(sqlite3 *db, const QString &select) {
+  ado::embedded::DeclaredDateColumns dates(db);
+  return ado::embedded::AdaptTsql(select, &dates);
+}
+
 // The same on SQLite: the SELECT in its dialect, one prepared statement for the package sums.
 long OnSqlite(const QString &file, const QString &select, QString &error) {
   sqlite3 *db = nullptr;
@@ -73,8 +80,7 @@ long OnSqlite(const QString &file, const QString &select, QString &error) {
   sqlite3_stmt *rows = nullptr;
   sqlite3_stmt *sums = nullptr;
   if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db, ado::embedded::AdaptTsql(select).toUtf8().constData(), -1, &rows, nullptr) !=
-          SQLITE_OK ||
+      sqlite3_prepare_v2(db, adaptedOn(db, select).toUtf8().constData(), -1, &rows, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db,
                          "SELECT sum(Cantidad) FROM V_mv_CpteInsumos WHERE tc = ?1 AND idcomprobante = ?2",
                          -1, &sums, nullptr) != SQLITE_OK) {

@@ -2,7 +2,9 @@
 // NUL characters, files that are no company database.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 #include <stdexcept>
@@ -154,6 +156,40 @@ TEST_F(BadInputTest, TheOneRowUpdateLeavesNothingBehindWhateverIsThrown) {
   RunRaw("empresa", "UPDATE Vendedores SET Codigo = '   9' WHERE Id = 1");  // no lock left behind
   EXPECT_EQ(provider_->executeExpecting("UPDATE Vendedores SET Nombre = 'B' WHERE Id = 1", {}, 1, 5), 1);
   EXPECT_EQ(QueryRaw("empresa", "SELECT Nombre || Codigo FROM Vendedores WHERE Id = 1"), "B   9");
+}
+
+// A read-only file, or a file in a read-only folder (where WAL cannot keep its -shm), loads its lists
+// and refuses writes with a read-only error.
+TEST_F(BadInputTest, AReadOnlyFileOrFolderOpensForReading) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere: permissions cannot make a read-only place";
+  provider_.reset();  // the file is left in WAL mode, as the program leaves it
+  ASSERT_TRUE(QDir(dir_.file("")).mkdir("solo"));
+  ASSERT_TRUE(QFile::copy(dir_.file("empresa.db"), dir_.file("solo/empresa.db")));
+  ASSERT_TRUE(QFile::setPermissions(dir_.file("empresa.db"), QFile::ReadOwner));
+  ASSERT_TRUE(QFile::setPermissions(dir_.file("solo"), QFile::ReadOwner | QFile::ExeOwner));
+  for (const char *name : {"empresa", "solo/empresa"}) {
+    SCOPED_TRACE(name);
+    auto provider = MakeEmbeddedProvider();
+    try {
+      provider->open(ConnectionString(QStringLiteral("Server=SQLITE;Database=") + name), {}, {}, 15);
+    } catch (const ProviderError &e) {
+      ADD_FAILURE() << e.items.value(0).description.toStdString();
+      continue;
+    }
+    EXPECT_EQ(provider->execute("SELECT COUNT(*) FROM Vendedores", {}, 5)
+                  .resultSets.value(0)
+                  .rows.value(0)
+                  .value(0),
+              2);
+    try {
+      provider->execute("UPDATE Vendedores SET Nombre = 'X'", {}, 5);
+      ADD_FAILURE() << "written";
+    } catch (const ProviderError &e) {
+      EXPECT_EQ(e.items.value(0).nativeError, 3906);
+    }
+  }
+  QFile::setPermissions(dir_.file("solo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile::setPermissions(dir_.file("empresa.db"), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 }  // namespace

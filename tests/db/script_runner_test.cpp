@@ -93,3 +93,20 @@ TEST_F(OracleScriptTest, RecordsetsAreTranslatedUnlessAskedNotTo) {
   EXPECT_EQ(given, before);
   EXPECT_EQ(count(QStringLiteral("P3")), 0);
 }
+
+TEST_F(OracleScriptTest, AFailingPieceRollsBackTheTransactionItsScriptOpened) {
+  DB_Dll &cn = db::SharedConnection();
+  QString create = QStringLiteral("CREATE TABLE P4 (A int)");
+  cn.EjecutaConsultaSQL(create);
+  QString script = QStringLiteral(
+      "BEGIN TRANSACTION\r\nINSERT INTO P4 VALUES (1)\r\nINSERT INTO NO_EXISTE VALUES (1)\r\nCOMMIT "
+      "TRANSACTION");
+  cn.EjecutaConsultaSQL(script);  // fails silently inside
+  EXPECT_EQ(count(QStringLiteral("P4")), 0);
+  // The connection is out of the transaction: the next statement stays written on its own.
+  QString insert = QStringLiteral("INSERT INTO P4 VALUES (2)");
+  cn.EjecutaConsultaSQL(insert);
+  cn.gCnn()->Close();
+  cn.OpenServerADODB(false, 3, QString(), false, false);
+  EXPECT_EQ(count(QStringLiteral("P4")), 1);
+}

@@ -3,9 +3,12 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QUrl>
 #include <climits>
 #include <optional>
 
@@ -130,6 +133,7 @@ public:
 
   ExecResult execute(const QString &sql, const QVariantList &params, int timeoutSeconds) override {
     startCall(timeoutSeconds);
+    const auto endCall = qScopeGuard([this] { deadline_ = QDeadlineTimer::Forever; });
     rejectNul(sql);
     return run(adapt(sql), params);
   }
@@ -137,9 +141,12 @@ public:
   long executeExpecting(const QString &sql, const QVariantList &params, long expected,
                         int timeoutSeconds) override {
     startCall(timeoutSeconds);
+    const auto endCall = qScopeGuard([this] { deadline_ = QDeadlineTimer::Forever; });
     rejectNul(sql);
     runInternal("SAVEPOINT ado_expecting");
     OneRowSavepoint savepoint(db_);
+    // Ends the time-out before the savepoint is rolled back.
+    const auto endBeforeRollback = qScopeGuard([this] { deadline_ = QDeadlineTimer::Forever; });
     const long changed = std::max(0L, run(adapt(sql), params).recordsAffected);
     if (changed == expected && !savepoint.keep()) fail();
     return changed;
@@ -227,6 +234,13 @@ private:
   dev_t device_ = 0;
   ino_t inode_ = 0;
   DeclaredDateColumns dates_{nullptr};
+  QDeadlineTimer deadline_{QDeadlineTimer::Forever};  // of the running call: its command time-out
+
+  // Called by SQLite every few thousand steps of a statement: a statement that runs past the
+  // command time-out stops, as it would on the server.
+  static int pastDeadline(void *self) {
+    return static_cast<EmbeddedProvider *>(self)->deadline_.hasExpired();
+  }
 
   void openFile(const QString &database) {
     if (database.trimmed().isEmpty())
@@ -237,17 +251,18 @@ private:
     if (const QString wrong = notADatabase(path); !wrong.isEmpty())
       raise(CannotOpenError(database, path + QStringLiteral(": ") + wrong));
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) {
-      sqlite3_extended_result_codes(db, 1);
-      // An unknown "name" must be an unknown column, never a text constant.
-      sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-      sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-      sqlite3_busy_timeout(db, kOpenBusyMilliseconds);
-      // The first statement reads the file: one that is no database fails here.
-      rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    int rc = openHandle(QFile::encodeName(path), SQLITE_OPEN_READWRITE,
+                        "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON", &db);
+    if (rc != SQLITE_OK && inReadOnlyPlace(path)) {
+      // WAL keeps its -shm beside the file, which a read-only file or folder cannot have: the
+      // lists are read from the file as it is, and every write fails as read-only.
+      sqlite3_close_v2(db);
+      db = nullptr;
+      rc = openHandle(QUrl::fromLocalFile(path).toEncoded() + "?immutable=1",
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, "PRAGMA foreign_keys=ON", &db);
     }
     if (rc == SQLITE_OK) rc = RegisterTsqlFunctions(db);
+    if (rc == SQLITE_OK) sqlite3_progress_handler(db, 10000, &EmbeddedProvider::pastDeadline, this);
     struct stat st {};
     if (rc == SQLITE_OK && ::stat(QFile::encodeName(path).constData(), &st) != 0) rc = SQLITE_CANTOPEN;
     if (rc != SQLITE_OK) {
@@ -264,6 +279,23 @@ private:
     inode_ = st.st_ino;
   }
 
+  static int openHandle(const QByteArray &name, int flags, const char *firstStatements, sqlite3 **db) {
+    int rc = sqlite3_open_v2(name.constData(), db, flags, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_extended_result_codes(*db, 1);
+    // An unknown "name" must be an unknown column, never a text constant.
+    sqlite3_db_config(*db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(*db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(*db, kOpenBusyMilliseconds);
+    // The first statement reads the file: one that is no database fails here.
+    return sqlite3_exec(*db, firstStatements, nullptr, nullptr, nullptr);
+  }
+
+  static bool inReadOnlyPlace(const QString &path) {
+    const QFileInfo file(path);
+    return file.exists() && (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable());
+  }
+
   // SQLite goes on using a file that was moved or deleted while open; the program must see
   // that as a lost connection, as it would see a server going away.
   void checkFile() {
@@ -274,6 +306,7 @@ private:
 
   void startCall(int timeoutSeconds) {
     checkFile();
+    deadline_ = timeoutSeconds > 0 ? QDeadlineTimer(qint64(timeoutSeconds) * 1000) : QDeadlineTimer::Forever;
     sqlite3_busy_timeout(
         db_, timeoutSeconds > 0 && timeoutSeconds < INT_MAX / 1000 ? timeoutSeconds * 1000 : INT_MAX);
   }

@@ -64,6 +64,8 @@ ErrorItem ErrorOfSqlite(int extendedCode, const QString &message) {
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
       return LostConnectionError();
+    case SQLITE_INTERRUPT:  // stopped at the command time-out
+      return item(-2147217871, QStringLiteral("Query timeout expired"), "HYT00", 0);
     case SQLITE_READONLY:
       return item(CommandFailed, message, "25000", 3906);
     case SQLITE_MISMATCH:
