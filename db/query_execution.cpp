@@ -4,6 +4,7 @@
 
 #include "connection.h"
 #include "db_dll.h"
+#include "oracle_dialect.h"
 #include "dialogs.h"
 #include "recordset.h"
 #include "sql_synonyms.h"
