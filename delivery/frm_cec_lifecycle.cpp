@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "access_log.h"
 #include "config_store.h"
 #include "formatting.h"
 #include "frm_cec.h"
@@ -88,6 +89,7 @@ void FrmCEC::Form_Unload() {
         if (RegistroActivo) db::SharedConnection().CierraRecordset(RegistroActivo);
         RegistroActivo.reset();
       },
+      [&] { shell::FinalizarAplicacion(); },
   };
   runtime::RunSteps(steps, runtime::SkipSilently);
 }

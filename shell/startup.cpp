@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <memory>
 
+#include "access_log.h"
 #include "config_store.h"
 #include "connection.h"
 #include "db_dll.h"
@@ -210,6 +211,7 @@ void IniciarAplicacion(bool usarIni, const QString &parametros, QString &cadenaC
       [&] {
         if (!sinBase) CargarConfiguracion(g.gDirectorioAplicacion);
       },
+      [&] { RegistrarAcceso(QString()); },
   };
   // An invalid argument goes on with the next step; anything else abandons the rest silently.
   runtime::RunSteps(steps, [](const runtime::RuntimeError &e) {
