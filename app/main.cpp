@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <cstdio>
 
+#include "dll_display.h"
 #include "frm_acceso.h"
 #include "frm_cec.h"
 #include "widget_dialogs.h"
@@ -54,6 +55,7 @@ int main(int argc, char **argv) {
   ui::WidgetDialogs dialogs;
   ui::InstallDialogs(&dialogs);
   RegisterLoginForm();
+  banner::RegisterBanner();
 
   FrmCEC form;
   form.Parametros = options.parametros;

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "ado_constants.h"
+#include "banner_port.h"
 #include "config_store.h"
 #include "connection.h"
 #include "formatting.h"
@@ -160,6 +161,7 @@ delivery::DocumentFilter FrmCEC::FiltroActual() const {
 
 void FrmCEC::CargarCPTE() {
   auto handler = [](const runtime::RuntimeError &e) {
+    db::Banner().CartelCerrar();
     return maker::ErrorDialog(e, std::nullopt, QStringLiteral("Cargar Clientes"));
   };
   db::DB_Dll &cnn = db::SharedConnection();
@@ -246,6 +248,8 @@ void FrmCEC::CargarCPTE() {
         list->AppendItems(std::move(rows));
         if (anyRow && tab == TabEntregados) CmdMarcar_Click();
       },
+      // In case a banner is showing; this screen never opens one.
+      [&] { db::Banner().CartelCerrar(); },
       [&] {
         if (shell::Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")).isEmpty()) bultos = bultosRenglones;
       },

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "access_log.h"
+#include "banner_port.h"
 #include "config_store.h"
 #include "connection.h"
 #include "db_dll.h"
@@ -140,6 +141,14 @@ void IniciarAplicacion(bool usarIni, const QString &parametros, QString &cadenaC
   bool sinBase = false;      // no database name skips what depends on it
 
   const std::vector<runtime::Step> steps = {
+      [&] { db::Banner().CartelInicio(QStringLiteral("Conectando Base de Datos"), 0); },
+      [&] {
+        bool cancelado = false;
+        db::Banner().CartelMostrar(
+            cancelado, QVariant(QStringLiteral("Iniciando Aplicacion")),
+            QVariant(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()),
+            QVariant(QStringLiteral("Espere por favor")));
+      },
       [&] {
         g.gDirectorioAplicacion = maker::PathWithSeparator(runtime::ProgramDir());
         g.gArchivoAyuda = g.gDirectorioAplicacion + QStringLiteral("htmlhelp/orbitexplus.chm");
@@ -212,9 +221,12 @@ void IniciarAplicacion(bool usarIni, const QString &parametros, QString &cadenaC
         if (!sinBase) CargarConfiguracion(g.gDirectorioAplicacion);
       },
       [&] { RegistrarAcceso(QString()); },
+      [&] { db::Banner().CartelCerrar(); },
   };
-  // An invalid argument goes on with the next step; anything else abandons the rest silently.
+  // The banner closes first; an invalid argument goes on with the next step, anything else
+  // abandons the rest silently.
   runtime::RunSteps(steps, [](const runtime::RuntimeError &e) {
+    db::Banner().CartelCerrar();
     return e.number == runtime::err::InvalidProcedureCall ? runtime::AnswerNext : 0;
   });
 }

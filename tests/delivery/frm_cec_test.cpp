@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "banner_port.h"
 #include "config_store.h"
 #include "control_kinds.h"
 #include "frm_cec_fixture.h"
@@ -467,6 +468,41 @@ TEST_F(FrmCecTest, DateFieldsTakeOnlyDigitsAndSlashes) {
   QTest::keyClick(zona, Qt::Key_Escape);
   EXPECT_EQ(zona->text(), QStringLiteral("N1a/"));
   EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Counts how often the document query closes the progress banner.
+class ClosingBanner : public db::BannerPort {
+public:
+  int closed = 0;
+  void CartelInicio(const QString &, qint16) override { ADD_FAILURE() << "the query opened a banner"; }
+  void CartelMostrar(bool &Cancelado, const std::optional<QVariant> &, const std::optional<QVariant> &,
+                     const std::optional<QVariant> &) override {
+    Cancelado = false;
+  }
+  void CartelCerrar() override { ++closed; }
+};
+
+TEST_F(FrmCecSmallFixture, TheQueryClosesTheBannerAtItsEndAndBeforeEachErrorDialog) {
+  FrmCEC &f = withTwoDocuments();
+  ClosingBanner banner;
+  db::SetBanner(&banner);
+  f.CmdGenerar->click();
+  EXPECT_EQ(banner.closed, 1);
+  EXPECT_EQ(f.ListView1->Count(), 2);
+
+  banner.closed = 0;
+  Execute(
+      QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IdComprobante, Renglon, IdArticulo, Cantidad) VALUES "
+                     "('NC', '000100000002A', 1, 'A9', 3000000000)"));
+  dialogs.expect(QStringLiteral("Rutina: Cargar Clientes"), ui::vbRetry);
+  dialogs.expect(QStringLiteral("Rutina: Cargar Clientes"), ui::vbAbort);
+  f.CmdGenerar->click();
+  db::SetBanner(nullptr);
+  EXPECT_EQ(banner.closed, 2);  // once per error dialog; leaving skips the closing step
 }
 
 }  // namespace

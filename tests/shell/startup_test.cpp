@@ -1,6 +1,9 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include "banner_port.h"
 #include "config_store.h"
 #include "connection.h"
 #include "odbc_settings.h"
@@ -132,6 +135,41 @@ TEST_F(Startup, OdbcDriverNamesComeFromTheIni) {
   EXPECT_EQ(ado::CurrentOdbcSettings().sqlServerDriver, QStringLiteral("ODBC Driver 18 for SQL Server"));
   EXPECT_EQ(ado::CurrentOdbcSettings().oracleDriver, ado::OdbcSettings().oracleDriver);
   ado::SetOdbcSettings(before);
+}
+
+}  // namespace
+
+namespace {
+
+// Records the start-up's use of the progress banner.
+class RecordingBanner : public db::BannerPort {
+public:
+  QStringList calls;
+  void CartelInicio(const QString &Titulo, qint16 PermiteCancelar) override {
+    calls << QStringLiteral("CartelInicio %1 %2").arg(Titulo).arg(PermiteCancelar);
+  }
+  void CartelMostrar(bool &Cancelado, const std::optional<QVariant> &L1, const std::optional<QVariant> &l2,
+                     const std::optional<QVariant> &l3) override {
+    Cancelado = false;
+    calls << QStringLiteral("CartelMostrar ") + QStringList{L1.value_or(QString()).toString(),
+                                                            l2.value_or(QString()).toString(),
+                                                            l3.value_or(QString()).toString()}
+                                                    .join(u'|');
+  }
+  void CartelCerrar() override { calls << QStringLiteral("CartelCerrar"); }
+};
+
+TEST_F(Startup, TheBannerShowsWhileConnectingAndClosesAtTheEnd) {
+  MakeDemo();
+  RecordingBanner banner;
+  db::SetBanner(&banner);
+  Start();
+  db::SetBanner(nullptr);
+  ASSERT_TRUE(db::SharedConnection().gOpenFlag);
+  const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  EXPECT_EQ(banner.calls, (QStringList{"CartelInicio Conectando Base de Datos 0",
+                                       "CartelMostrar Iniciando Aplicacion|" + program + "|Espere por favor",
+                                       "CartelCerrar"}));
 }
 
 }  // namespace

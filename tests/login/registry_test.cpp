@@ -1,0 +1,114 @@
+// Reading "BASES.TXT" and filling the login form from it.
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "connection_registry.h"
+#include "login_fixture.h"
+#include "utility.h"
+
+namespace {
+
+struct LineCase {
+  const char *name;
+  QString line;
+  QStringList fields;  // name, database, user, password, server
+};
+
+TEST(RegistryLine, FieldsAreSplitAsCommaSeparatedText) {
+  const LineCase cases[] = {
+      {"plain", QStringLiteral("SRV / EMP,emp,emp,0A1B,srv"), {"SRV / EMP", "emp", "emp", "0A1B", "srv"}},
+      {"blanks around fields dropped",
+       QStringLiteral("  SRV / EMP ,\temp ,  emp,0A1B ,  srv:1500  "),
+       {"SRV / EMP", "emp", "emp", "0A1B", "srv:1500"}},
+      {"quoted field holds commas and blanks",
+       QStringLiteral("\" SRV, X / B \" , b,b,X,srv"),
+       {" SRV, X / B ", "b", "b", "X", "srv"}},
+      {"text after a closing quote is dropped",
+       QStringLiteral("\"A / B\"junk,b,b,X,s"),
+       {"A / B", "b", "b", "X", "s"}},
+      {"short line", QStringLiteral("SRV / C,c"), {"SRV / C", "c", "", "", ""}},
+      {"unbalanced quote runs to the end",
+       QStringLiteral("\"OPEN / D,d,d,X,s"),
+       {"OPEN / D,d,d,X,s", "", "", "", ""}},
+      {"sixth field ignored", QStringLiteral("A,b,c,d,e,f"), {"A", "b", "c", "d", "e"}},
+      {"blank first field", QStringLiteral(" ,c,c,X,srv3"), {"", "c", "c", "X", "srv3"}},
+      {"empty fields kept in place", QStringLiteral("A,,,,s"), {"A", "", "", "", "s"}},
+  };
+  for (const LineCase &c : cases) {
+    const login::RegistryRecord r = login::ParseRegistryLine(c.line);
+    EXPECT_EQ((QStringList{r.nombre, r.baseDatos, r.usuario, r.password, r.servidor}), c.fields) << c.name;
+  }
+}
+
+class Registry : public LoginTest {};
+
+TEST_F(Registry, ReadableRecordsAreListedAndTheFirstFillsTheBoxes) {
+  // Latin-1 accents, a blank line, a blank name, a short line, an open quote, no final newline.
+  writeRegistry(
+      "SRVDATOS / EMPRESA,empresa,empresa,XX,srvdatos:1500\r\n"
+      "\r\n"
+      " ,sinnombre,u,XX,srv\r\n"
+      "A\xD1O / CONTABILIDAD,contabilidad,u,XX,Se\xF1or\\Inst\r\n"
+      "CORTA / X,x\n"
+      "\"ABIERTA / Y,y,y,XX,s\r\n"
+      "  ESPACIOS / Z  ,z,z,XX,Srv2");
+  frmAcceso form;
+  EXPECT_EQ(listed(form), (QStringList{"SRVDATOS / EMPRESA", QStringLiteral("AÑO / CONTABILIDAD"),
+                                       "CORTA / X", "ABIERTA / Y,y,y,XX,s", "ESPACIOS / Z"}));
+  EXPECT_EQ(form.lstBases->currentRow(), 0);
+  EXPECT_EQ(form.TxtServidor->text(), QStringLiteral("SRVDATOS"));
+  EXPECT_EQ(form.TxtDbName->text(), QStringLiteral("empresa"));
+  EXPECT_EQ(form.TxtPuerto->text(), QStringLiteral("1500"));
+
+  // Without a port the server keeps its letter case and the port box its last port.
+  form.lstBases->setCurrentRow(1);
+  EXPECT_EQ(form.TxtServidor->text(), QStringLiteral("Señor\\Inst"));
+  EXPECT_EQ(form.TxtDbName->text(), QStringLiteral("contabilidad"));
+  EXPECT_EQ(form.TxtPuerto->text(), QStringLiteral("1500"));
+
+  // A short record fills what it has; the server prompt takes the empty server's place.
+  form.lstBases->setCurrentRow(2);
+  EXPECT_EQ(form.TxtServidor->text(), QStringLiteral("ingrese el nombre del servidor e instancia"));
+  EXPECT_EQ(form.TxtDbName->text(), QStringLiteral("x"));
+}
+
+TEST_F(Registry, ChoosingAnEntryEmptiesUserAndPassword) {
+  writeRegistry("A / B,b,usuario,CLAVE,srv\r\nC / D,d,otro,CLAVE2,srv2\r\n");
+  frmAcceso form;
+  form.TxtUserId->setText(QStringLiteral("ana"));
+  form.TxtUserPassword->setText(QStringLiteral("secreta"));
+  form.lstBases->setCurrentRow(1);
+  EXPECT_EQ(form.TxtServidor->text(), QStringLiteral("srv2"));
+  EXPECT_EQ(form.TxtUserId->text(), QString());
+  EXPECT_EQ(form.TxtUserPassword->text(), QString());
+}
+
+TEST_F(Registry, DatosBaseMatchesTheTrimmedNameWithItsLetterCase) {
+  writeRegistry("SRV / A,a,a,X,uno\r\n  SRV / B ,b,b,X,dos\r\n");
+  frmAcceso form;
+  form.DatosBase(QStringLiteral("SRV / B  "));
+  EXPECT_EQ(form.ServidorGuardado(), QStringLiteral("dos"));
+  EXPECT_EQ(form.BaseGuardada(), QStringLiteral("b"));
+  form.DatosBase(QStringLiteral("srv / a"));  // no match: the kept values stay
+  EXPECT_EQ(form.ServidorGuardado(), QStringLiteral("dos"));
+}
+
+TEST_F(Registry, NoFileLeavesTheListEmptyAndTheBoxesAsTheCallerWrites) {
+  frmAcceso form;
+  EXPECT_EQ(form.lstBases->count(), 0);
+  form.Fill({QStringLiteral("EMP"), QStringLiteral("SRV"), QStringLiteral("ana"), QStringLiteral("x"), 0});
+  EXPECT_EQ(form.TxtServidor->text(), QStringLiteral("SRV"));
+  EXPECT_EQ(form.TxtPuerto->text(), QStringLiteral("1433"));
+}
+
+TEST_F(Registry, GrabarConexionAppendsOneLatin1LineWithTheEncodedPassword) {
+  writeRegistry("VIEJA / X,x,x,XX,s\r\n");
+  login::GrabarConexion(QStringLiteral(" A\u00D1O / B "), QStringLiteral("b"), QStringLiteral("b"),
+                        QStringLiteral("b"), QStringLiteral(" srv:1500 "));
+  const QByteArray expected = "VIEJA / X,x,x,XX,s\r\nA\xD1O / B,b,b," +
+                              maker::EncodeText(QStringLiteral("b")).toLatin1() + ",srv:1500\r\n";
+  EXPECT_EQ(registry(), expected);
+  EXPECT_NE(maker::EncodeText(QStringLiteral("b")), QStringLiteral("b"));
+}
+
+}  // namespace
