@@ -1,5 +1,7 @@
 // The two document lists: their columns, the header-click sort and ticking every row.
+#include <QHeaderView>
 #include <QListWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -22,6 +24,7 @@ constexpr ColumnDesign kColumns[] = {
 // The widest padded number the columns are sized for, and the cell's own margins.
 const QString kWidestPadded = QStringLiteral("  9999999.99");
 constexpr int kCellMargins = 12;
+constexpr int kCheckRoom = 10;
 }  // namespace
 
 void FrmCEC::Encolumnar(ui::ListView *lv) {
@@ -31,8 +34,16 @@ void FrmCEC::Encolumnar(ui::ListView *lv) {
   for (const ColumnDesign &c : kColumns) {
     int pixels = metrics.horizontalAdvance(QString(c.letters, QLatin1Char('X')));
     if (c.padded) pixels = std::max(pixels, metrics.horizontalAdvance(kWidestPadded) + kCellMargins);
-    lv->AddColumnHeader(QString::fromUtf8(c.caption), ui::PixelsToTwips(pixels, logicalDpiX()),
-                        c.padded ? ui::lvwColumnRight : ui::lvwColumnLeft);
+    const int column =
+        lv->AddColumnHeader(QString::fromUtf8(c.caption), ui::PixelsToTwips(pixels, logicalDpiX()),
+                            c.padded ? ui::lvwColumnRight : ui::lvwColumnLeft);
+    // The first column holds the check boxes: the box with room on both sides. A caption wider than
+    // its column widens it: no header is cut.
+    int wanted = lv->header()->sectionSizeHint(column);
+    if (column == 0)
+      wanted =
+          std::max(wanted, lv->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, lv) + 2 * kCheckRoom);
+    if (wanted > pixels) lv->SetColumnWidth(column, ui::PixelsToTwips(wanted, logicalDpiX()));
   }
 }
 

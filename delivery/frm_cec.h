@@ -114,6 +114,8 @@ private:
   void buildTabs();
   QWidget *buildSettingsTab();
   QWidget *buildTotalsBand();
+  // With no saved state: wide enough for every list column (within the screen), centred.
+  void fitToColumns();
   void setTabOrders();
   void connectEvents();
 

@@ -6,11 +6,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -18,6 +21,7 @@
 #include "control_kinds.h"
 #include "frm_cec.h"
 #include "list_view.h"
+#include "status_bar.h"
 #include "twips.h"
 
 namespace {
@@ -112,6 +116,7 @@ void FrmCEC::buildLayout() {
   sbStatusBar = new QStatusBar(this);
   sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
   setStatusBar(sbStatusBar);
+  shell::CrearPanelesBarraEstado(sbStatusBar);
 
   // The design size is the client area's; the status bar is part of it.
   resize(px(this, kClientWidthTwips), ui::TwipsToPixels(kClientHeightTwips, logicalDpiY()));
@@ -279,12 +284,14 @@ QWidget *FrmCEC::buildTotalsBand() {
     grid->addWidget(caption(text, band, Qt::AlignHCenter | Qt::AlignBottom), 0, column);
     auto *value = new QLabel(band);
     value->setObjectName(QLatin1String(name));
-    value->setFrameShape(QFrame::Panel);
-    value->setFrameShadow(QFrame::Sunken);
+    // A whole sunken box on the base colour, so each total reads as a field of its own.
+    value->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    value->setAutoFillBackground(true);
+    value->setBackgroundRole(QPalette::Base);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setMinimumWidth(px(this, 1200));
-    value->setMinimumHeight(value->fontMetrics().height() + 6);
-    value->setContentsMargins(2, 0, 4, 0);
+    value->setMinimumHeight(value->fontMetrics().height() + 10);
+    value->setContentsMargins(4, 0, 6, 0);
     grid->addWidget(value, 1, column);
     grid->setColumnStretch(column, 1);
     return value;
@@ -311,4 +318,25 @@ void FrmCEC::setTabOrders() {
                                   ListView2,    TxtTitulo,    txtFields[8], txtFields[9],  OptOrden[0],
                                   OptOrden[1],  OptOrden[2],  OptOrden[3],  LstCpte,       chkcaja};
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void FrmCEC::fitToColumns() {
+  // The width the pending list needs to show every column without scrolling.
+  int columns = 0;
+  for (int c = 0; c < ListView1->ColumnHeaderCount(); ++c)
+    if (!ListView1->header()->isSectionHidden(c)) columns += ListView1->header()->sectionSize(c);
+  const int listWidth =
+      columns + ListView1->verticalScrollBar()->sizeHint().width() + 2 * ListView1->frameWidth() + 2;
+  const int minimum = ListView1->minimumWidth();
+  ListView1->setMinimumWidth(listWidth);
+  QSize wanted = sizeHint().expandedTo(size());
+  ListView1->setMinimumWidth(minimum);
+
+  const QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!where) return;
+  // Room for the window frame, which is not known before the window is shown.
+  const QRect area = where->availableGeometry();
+  wanted = wanted.boundedTo(area.size() - QSize(16, 40));
+  resize(wanted);
+  move(area.center() - QPoint(wanted.width() / 2, (wanted.height() + 30) / 2));
 }

@@ -8,14 +8,17 @@
 #include <QTabWidget>
 
 #include "access_log.h"
+#include "appearance.h"
 #include "config_store.h"
 #include "formatting.h"
 #include "frm_cec.h"
 #include "list_view.h"
 #include "startup.h"
+#include "status_bar.h"
 #include "step_runner.h"
 #include "utility.h"
 #include "utility_window.h"
+#include "window_state.h"
 
 namespace {
 const QString kGrupoDatos = QStringLiteral("DATOS");
@@ -33,10 +36,15 @@ void FrmCEC::Form_Load() {
         QString cadenaConexion;
         shell::IniciarAplicacion(false, Parametros, cadenaConexion, 3);
       },
+      [&] { shell::AplicarEstilo(this); },
       [&] { maker::PrepareForm(this, 0); },
+      [&] { shell::AsignarIcono(this); },
       [&] { maker::SetMousePointer(0); },
       [&] { Inicializa(); },
+      [&] { fitToColumns(); },
+      [&] { shell::RestaurarEstadoFormulario(this); },
       [&] { SSTab1->setCurrentIndex(TabPendientes); },
+      [&] { shell::ArmarBarraEstado(sbStatusBar, QString()); },
       [&] {
         // The operational date, from the server clock; not editable until the next Inicializa.
         QLineEdit *fecha = Campo(QStringLiteral("FHOPERATIVA"));
@@ -85,6 +93,7 @@ void FrmCEC::Form_Unload() {
                         kGrupoDatos, true);
       },
       [&] { shell::GrabaDfg(kClaveTipos, FComprobantes(false), QString(), false, kGrupoDatos, true); },
+      [&] { shell::GuardarEstadoFormulario(this); },
       [&] {
         if (RegistroActivo) db::SharedConnection().CierraRecordset(RegistroActivo);
         RegistroActivo.reset();
