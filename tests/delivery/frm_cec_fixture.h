@@ -67,6 +67,12 @@ protected:
     return rows;
   }
   static void Execute(const QString &sql) { db::SharedConnection().gCnn()->Execute(sql); }
+  // Closing the window releases the connection object: a test that looks at the database
+  // afterwards opens it again.
+  static void Reconnect() {
+    QString cadena;
+    shell::IniciarAplicacion(false, kDemoParams, cadena, 3);
+  }
 
   TempProgramDir dir;
   ui::testing::ScriptedDialogs dialogs;

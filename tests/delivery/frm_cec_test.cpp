@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "banner_port.h"
+#include "access_log.h"
 #include "config_store.h"
 #include "control_kinds.h"
 #include "frm_cec_fixture.h"
@@ -168,6 +169,7 @@ TEST_F(FrmCecTest, UnloadStoresTheRegisterBoxAndTheTypeSelection) {
   EXPECT_FALSE(f.CmbUsuarios->isHidden());
   f.close();
   EXPECT_FALSE(f.RegistroActivo);
+  Reconnect();
   EXPECT_EQ(shell::Cfg(QStringLiteral("RegistroCajaEntregaCptes")), QStringLiteral("SI"));
   // Stored trimmed.
   EXPECT_EQ(shell::Cfg(QStringLiteral("ZDLV_TC")), QStringLiteral("('FA','RC')"));
@@ -177,25 +179,43 @@ TEST_F(FrmCecTest, UnloadStoresTheRegisterBoxAndTheTypeSelection) {
   EXPECT_TRUE(again.chkcaja->isChecked());
   again.chkcaja->click();
   again.close();
+  Reconnect();
   EXPECT_EQ(shell::Cfg(QStringLiteral("RegistroCajaEntregaCptes")), QStringLiteral("NO"));
   EXPECT_EQ(shell::Cfg(QStringLiteral("ZDLV_TC")), QString());
 }
 
 TEST_F(FrmCecTest, RegisterSettingIsReadIgnoringLetterCase) {
   loaded().close();
+  Reconnect();
   Execute(
       QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = 'si' WHERE Clave = 'REGISTROCAJAENTREGACPTES'"));
   FrmCEC &f = loaded();
   EXPECT_TRUE(f.chkcaja->isChecked());
   EXPECT_FALSE(f.CmbUsuarios->isHidden());
   f.close();
+  Reconnect();
   Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'REGISTROCAJAENTREGACPTES'"));
   EXPECT_FALSE(loaded().chkcaja->isChecked());
   EXPECT_TRUE(form->CmbUsuarios->isHidden());
 }
 
+TEST_F(FrmCecTest, ClosingTheWindowStampsThisRunsAccessRowAndReleasesTheConnection) {
+  loaded();
+  const qint32 id = shell::gIdAcceso();
+  ASSERT_GT(id, 0);
+  const QString sql = QStringLiteral("SELECT EGRESO FROM Control_Acceso WHERE Id = %1").arg(id);
+  EXPECT_EQ(Query(sql), (QList<QStringList>{{QString()}}));
+  form->close();
+  EXPECT_FALSE(db::SharedConnection().gOpenFlag);
+  Reconnect();
+  const QList<QStringList> rows = Query(sql);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_FALSE(rows.first().first().isEmpty());
+}
+
 TEST_F(FrmCecTest, MissingDocumentViewLeavesTheScreenUsable) {
   loaded().close();
+  Reconnect();
   Execute(QStringLiteral("DROP VIEW V_MV_CPTE"));
   dialogs.expect(QStringLiteral("no such table: V_MV_CPTE"), ui::vbAbort);
   FrmCEC &f = loaded();
