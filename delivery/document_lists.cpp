@@ -19,6 +19,7 @@ constexpr ColumnDesign kColumns[] = {
     {"Importe", 10, true},    {"Cantidad", 10, true}, {"Domicilio", 15, false},
     {"Localidad", 15, false}, {"Vendedor", 5, false}, {"Fecha Entrega", 18, false},
 };
+constexpr int kFechaColumn = 3;
 // The widest padded number the columns are sized for, and the cell's own margins.
 const QString kWidestPadded = QStringLiteral("  9999999.99");
 constexpr int kCellMargins = 12;
@@ -34,6 +35,8 @@ void FrmCEC::Encolumnar(ui::ListView *lv) {
     lv->AddColumnHeader(QString::fromUtf8(c.caption), ui::PixelsToTwips(pixels, logicalDpiX()),
                         c.padded ? ui::lvwColumnRight : ui::lvwColumnLeft);
   }
+  // An operator reads "01/12" before "02/10" as a broken sort: the date column sorts by date.
+  lv->items()->setColumnSortsByDate(kFechaColumn, true);
 }
 
 void FrmCEC::ListView_ColumnClick(ui::ListView *lv, int column) {
