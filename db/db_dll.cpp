@@ -9,6 +9,7 @@
 #include "oracle_dialect.h"
 #include "ports.h"
 #include "recordset.h"
+#include "script_pieces.h"
 #include "sql_literals.h"
 #include "sql_synonyms.h"
 #include "step_runner.h"
@@ -142,7 +143,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
         if (gProveedor.isEmpty()) gProveedor = QStringLiteral("SQLOLEDB");
       },
       [&] {
-        if (ConnString.trimmed().isEmpty())
+        if (TrimBlanks(ConnString).isEmpty())
           ArmarConexion();
         else
           gConnString = ConnString;
@@ -161,7 +162,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
           gEsAdmin = true;
           throw runtime::ExitRoutine{};
         }
-        if (gDBName.trimmed().isEmpty()) throw runtime::ExitRoutine{};
+        if (TrimBlanks(gDBName).isEmpty()) throw runtime::ExitRoutine{};
         gCnn()->SetDefaultDatabase(gDBName);
         if (!SharedConnection().ExisteTablaDB(QStringLiteral("TA_USUARIOS"))) throw runtime::ExitRoutine{};
         if (!MuestraError) {
@@ -241,11 +242,13 @@ void DB_Dll::OpenLocalADODB(const QString &ConnString, const QString &CadenaID, 
     return !dialog->cancelled();
   };
 
-  // A refused password is tried once more with the same clause; then the error is shown.
-  constexpr int kMaxAttempts = 3;
+  // The operator may pick files for as long as he likes (cancelling ends the call); a refused
+  // password is asked for again only a few times, then the error is shown.
+  constexpr int kPasswordTries = 3;
+  int passwordTries = 0;
   QString passwordClause;
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    if (gDBName.trimmed().isEmpty() && !buscarArchivo()) return;
+  for (;;) {
+    if (TrimBlanks(gDBName).isEmpty() && !buscarArchivo()) return;
     QString cs = ConnString;
     if (cs.isEmpty())
       cs = QStringLiteral("PROVIDER=") + gProveedor + QStringLiteral(";") + QStringLiteral("Data Source =") +
@@ -264,7 +267,7 @@ void DB_Dll::OpenLocalADODB(const QString &ConnString, const QString &CadenaID, 
         if (!buscarArchivo()) return;
         continue;
       }
-      if (errors.Count() > 0 && state == QLatin1String("3031")) {
+      if (errors.Count() > 0 && state == QLatin1String("3031") && passwordTries++ < kPasswordTries) {
         if (gIgnoraPassWord.toBool()) {
           passwordClause =
               QStringLiteral("Jet OLEDB:Database Password=") + gUserPassWord + QStringLiteral(";");

@@ -1,10 +1,8 @@
 // TratamientoErrores: the connection class's error dialog, with one log line per dialog.
-#include <QDir>
-
 #include "db_dll.h"
 #include "dialogs.h"
 #include "error_text.h"
-#include "program_dir.h"
+#include "file_lookup.h"
 #include "utility.h"
 #include "variant_util.h"
 
@@ -18,12 +16,8 @@ void DB_Dll::setArchivoErrores(QVariant vNewValue) {
 
 qint16 DB_Dll::TratamientoErrores(const runtime::RuntimeError &CodErr, const QVariant &Botones,
                                   const QVariant &Rutina) {
-  QString logPath = gLogErr;
-  if (gLogErr.isEmpty()) {
-    QString dir = runtime::ProgramDir();
-    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-    logPath = dir + QStringLiteral("QVERR.LOG");
-  }
+  // An existing log in another letter case ("qverr.log") is appended to, never shadowed.
+  const QString logPath = gLogErr.isEmpty() ? maker::ProgramFile(QStringLiteral("QVERR.LOG")) : gLogErr;
   const QString message = maker::ErrorMessage(CodErr.number, CodErr.description);
   const QString routinePart = RoutinePart(Rutina);
   const QString title = CodErr.source + routinePart + QStringLiteral(" Aviso al operador!!! - 5 ");

@@ -5,6 +5,7 @@
 #include "connection.h"
 #include "db_dll.h"
 #include "dialogs.h"
+#include "leading_number.h"
 #include "lookup_statements.h"
 #include "recordset.h"
 #include "script_pieces.h"
@@ -34,11 +35,11 @@ TypeRule typeRule(const QVariant &tipo) {
 
 // The leading number of the searched value written back as plain decimal text.
 QString numberText(const QString &valor) {
-  return maker::TextToAmount(valor.trimmed()).toPlainText();
+  return LeadingNumberText(valor);
 }
 
 double leadingNumber(const QVariant &value) {
-  return maker::TextToAmount(runtime::TextOf(maker::FieldValue(value))).toDouble();
+  return LeadingNumber(maker::FieldValue(value));
 }
 
 QString joint(const QString &condicion) {
@@ -56,7 +57,7 @@ QString ExisteEnTablaSTStatement(const QString &Tabla, const QString &ValorBusca
     case TypeRule::Text:
       return where + QStringLiteral(" =") + QuoteSql(ValorBuscado);
     case TypeRule::Date:
-      return where + QStringLiteral(" = ") + ValorBuscado.trimmed() + QStringLiteral(" ");
+      return where + QStringLiteral(" = ") + TrimBlanks(ValorBuscado) + QStringLiteral(" ");
     case TypeRule::Number:
       return where + QStringLiteral(" = ") + numberText(ValorBuscado);
     case TypeRule::Other:
@@ -74,10 +75,10 @@ QString ExisteEnTablaStatement(const QString &Tabla, const QString &ValorBuscado
   switch (typeRule(Tipodato)) {
     case TypeRule::Text:
       return QStringLiteral("SELECT TOP 1 ") + tail + QStringLiteral("LTRIM(RTRIM(") + Campo +
-             QStringLiteral(")) =") + QuoteSql(ValorBuscado.trimmed());
+             QStringLiteral(")) =") + QuoteSql(TrimBlanks(ValorBuscado));
     case TypeRule::Date:
-      return QStringLiteral("SELECT TOP 1") + tail + Campo + QStringLiteral(" = ") + ValorBuscado.trimmed() +
-             QStringLiteral(" ");
+      return QStringLiteral("SELECT TOP 1") + tail + Campo + QStringLiteral(" = ") +
+             TrimBlanks(ValorBuscado) + QStringLiteral(" ");
     case TypeRule::Number:
       return QStringLiteral("SELECT TOP 1") + tail + Campo + QStringLiteral(" = ") + numberText(ValorBuscado);
     case TypeRule::Other:
@@ -88,17 +89,17 @@ QString ExisteEnTablaStatement(const QString &Tabla, const QString &ValorBuscado
 
 QString DatosTablaStatement(const QString &Tabla, const QString &ValorBuscado, const QString &Campo,
                             const QVariant &Tipodato, const QString &Condicion, bool UsaTrim) {
-  const QString extra = Condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + Condicion;
+  const QString extra = TrimBlanks(Condicion).isEmpty() ? QString() : QStringLiteral(" AND ") + Condicion;
   const QString where =
       QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ");
   switch (typeRule(Tipodato)) {
     case TypeRule::Text:
       if (UsaTrim)
         return where + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") +
-               QuoteSql(ValorBuscado.trimmed()) + QStringLiteral(" ") + extra;
+               QuoteSql(TrimBlanks(ValorBuscado)) + QStringLiteral(" ") + extra;
       return where + Campo + QStringLiteral(" =") + QuoteSql(ValorBuscado) + QStringLiteral(" ") + extra;
     case TypeRule::Date:
-      return where + Campo + QStringLiteral(" = #") + ValorBuscado.trimmed() + QStringLiteral("# ") + extra;
+      return where + Campo + QStringLiteral(" = #") + TrimBlanks(ValorBuscado) + QStringLiteral("# ") + extra;
     case TypeRule::Number:
       return where + Campo + QStringLiteral(" = ") + numberText(ValorBuscado) + extra;
     case TypeRule::Other:
@@ -211,14 +212,14 @@ QVariant DB_Dll::BuscaMaximo(const QString &QueTabla, const QString &QueCampo, c
   if (Condicion) condicion = runtime::TextOf(*Condicion);
   for (;;) {
     QString sql = QStringLiteral("SELECT MAX(") + QueCampo + QStringLiteral(") AS MAYOR FROM ") + QueTabla;
-    if (condicion) sql += QStringLiteral(" WHERE ") + condicion->trimmed();
+    if (condicion) sql += QStringLiteral(" WHERE ") + TrimBlanks(*condicion);
     bool found = false;
     const QVariant mayor = firstValue(gCnn(), sql, QStringLiteral("MAYOR"), &found);
     if (!found) return {};
     // Codes are stored right-aligned behind blanks, and a "0" sorts after a blank: a maximum that
     // begins with "0" hides the real one, so ask again without those codes.
     if (QueTabla.compare(QLatin1String("V_MA_ARTICULOS"), CI) == 0 &&
-        runtime::TextOf(mayor).trimmed().startsWith(QLatin1Char('0'))) {
+        TrimBlanks(runtime::TextOf(mayor)).startsWith(QLatin1Char('0'))) {
       static const QString kSinCeros = QStringLiteral("substring(ltrim(idarticulo),1,1)<>'0'");
       condicion = !condicion || condicion->isEmpty() ? QStringLiteral(" ") + kSinCeros
                                                      : *condicion + QStringLiteral(" and ") + kSinCeros;
@@ -234,7 +235,7 @@ QVariant DB_Dll::BuscaMinimo(const QString &QueTabla, const QString &QueCampo, c
                              const QVariant *Condicion) {
   QString sql = QStringLiteral("SELECT MIN(") + QueCampo + QStringLiteral(") AS MENOR FROM ") + QueTabla +
                 QStringLiteral("  with(nolock) ");
-  if (Condicion) sql += QStringLiteral(" WHERE ") + runtime::TextOf(*Condicion).trimmed();
+  if (Condicion) sql += QStringLiteral(" WHERE ") + TrimBlanks(runtime::TextOf(*Condicion));
   bool found = false;
   const QVariant menor = firstValue(gCnn(), sql, QStringLiteral("MENOR"), &found);
   return leadingNumber(found ? menor : QVariant(QString()));
@@ -243,7 +244,7 @@ QVariant DB_Dll::BuscaMinimo(const QString &QueTabla, const QString &QueCampo, c
 QVariant DB_Dll::BuscaUltimoCodigo(const QString &QueTabla, const QString &QueCampo, const QVariant &,
                                    const QString &Condicion) {
   QString sql = QStringLiteral("SELECT MAX(") + QueCampo + QStringLiteral(") AS MAYOR FROM ") + QueTabla;
-  if (!Condicion.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + Condicion;
+  if (!TrimBlanks(Condicion).isEmpty()) sql += QStringLiteral(" WHERE ") + Condicion;
   bool found = false;
   const QVariant mayor = firstValue(gCnn(), sql, QStringLiteral("MAYOR"), &found);
   return leadingNumber(found ? mayor : QVariant(QString()));

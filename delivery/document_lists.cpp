@@ -21,6 +21,7 @@ constexpr ColumnDesign kColumns[] = {
     {"Importe", 10, true},    {"Cantidad", 10, true}, {"Domicilio", 15, false},
     {"Localidad", 15, false}, {"Vendedor", 5, false}, {"Fecha Entrega", 18, false},
 };
+constexpr int kFechaColumn = 3;
 // The widest padded number the columns are sized for, and the cell's own margins.
 const QString kWidestPadded = QStringLiteral("  9999999.99");
 constexpr int kCellMargins = 12;
@@ -45,6 +46,8 @@ void FrmCEC::Encolumnar(ui::ListView *lv) {
           std::max(wanted, lv->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, lv) + 2 * kCheckRoom);
     if (wanted > pixels) lv->SetColumnWidth(column, ui::PixelsToTwips(wanted, logicalDpiX()));
   }
+  // An operator reads "01/12" before "02/10" as a broken sort: the date column sorts by date.
+  lv->items()->setColumnSortsByDate(kFechaColumn, true);
 }
 
 void FrmCEC::ListView_ColumnClick(ui::ListView *lv, int column) {

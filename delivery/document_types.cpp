@@ -4,6 +4,7 @@
 #include <QListWidget>
 
 #include "frm_cec.h"
+#include "script_pieces.h"
 #include "sql_literals.h"
 
 namespace delivery {
@@ -12,13 +13,14 @@ QString TypeSelectionText(const QStringList &selectedEntries, bool paraCrystal) 
   QString result;
   for (const QString &entry : selectedEntries) {
     // An entry ends in its code: "Factura A /    FA".
-    const QString code = entry.right(4).trimmed();
+    const QString code = db::TrimBlanks(entry.right(4));
     const QString quoted = paraCrystal ? code : db::QuoteSql(code);
     result = result.isEmpty() ? quoted : result + QStringLiteral(",") + quoted;
   }
-  if (result.trimmed().isEmpty()) return result;
-  return paraCrystal ? QStringLiteral(" ('") + result.trimmed() + QStringLiteral("')")
-                     : QStringLiteral(" (") + result.trimmed() + QStringLiteral(")");
+  if (db::TrimBlanks(result).isEmpty()) return result;
+  // The report takes the codes as one text between apostrophes.
+  return paraCrystal ? QStringLiteral(" (") + db::QuoteSql(db::TrimBlanks(result)) + QStringLiteral(")")
+                     : QStringLiteral(" (") + db::TrimBlanks(result) + QStringLiteral(")");
 }
 
 }  // namespace delivery

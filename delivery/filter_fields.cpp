@@ -15,6 +15,7 @@
 #include "form_services.h"
 #include "frm_cec.h"
 #include "list_view.h"
+#include "script_pieces.h"
 #include "vb_keys.h"
 
 namespace {
@@ -49,7 +50,9 @@ bool FrmCEC::isOwnWidget(QObject *object) const {
 }
 
 bool FrmCEC::eventFilter(QObject *watched, QEvent *event) {
-  if (redelivering_) return false;
+  // Only the event being handed on passes untouched: the focus moves that delivering it causes
+  // (a Tab moves the focus inside the key's own delivery) still run the fields' events.
+  if (redelivering_.contains(event)) return false;
   switch (event->type()) {
     case QEvent::KeyPress:
       if (!isOwnWidget(watched)) return false;
@@ -84,11 +87,15 @@ bool FrmCEC::previewKey(QWidget *target, QKeyEvent *event) {
 
   // Deliver it now, so that a key the control ignores and passes to its parents is not previewed
   // once more on the way up.
-  redelivering_ = true;
-  QCoreApplication::sendEvent(target, event);
-  redelivering_ = false;
+  redeliver(target, event);
   event->accept();
   return true;
+}
+
+void FrmCEC::redeliver(QWidget *target, QEvent *event) {
+  redelivering_.append(event);
+  QCoreApplication::sendEvent(target, event);
+  redelivering_.removeLast();
 }
 
 bool FrmCEC::focusEvent(QWidget *target, QEvent *event) {
@@ -101,9 +108,7 @@ bool FrmCEC::focusEvent(QWidget *target, QEvent *event) {
   if (in && field == focusedField_) return false;
   if (!in && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)) return false;
   // The box handles the event first (it selects its text on a Tab), then the field event runs.
-  redelivering_ = true;
-  QCoreApplication::sendEvent(target, event);
-  redelivering_ = false;
+  redeliver(target, event);
   if (in) {
     focusedField_ = field;
     txtFields_GotFocus(field);
@@ -118,7 +123,7 @@ void FrmCEC::txtFields_GotFocus(int Index) {
   QLineEdit *box = txtFields.value(Index);
   if (!box) return;
   setBackColor(box, kFocusColor);
-  box->setSelection(0, int(box->text().trimmed().size()));
+  box->setSelection(0, int(db::TrimBlanks(box->text()).size()));
   CampoActual = Index;
 }
 

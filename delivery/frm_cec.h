@@ -128,7 +128,9 @@ private:
   void showRegisterCombo(bool visible);
 
   QLabel *LblCaja = nullptr;
-  bool redelivering_ = false;
-  int focusedField_ = -1;  // the filter field that has the focus, as its events saw it
+  // Sends an event the window has previewed on to its control, without previewing it again.
+  void redeliver(QWidget *target, QEvent *event);
+  QList<const QEvent *> redelivering_;  // the events being handed on, innermost last
+  int focusedField_ = -1;               // the filter field that has the focus, as its events saw it
   bool unloaded_ = false;
 };

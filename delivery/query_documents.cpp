@@ -18,6 +18,7 @@
 #include "list_view.h"
 #include "recordset.h"
 #include "regional_settings.h"
+#include "script_pieces.h"
 #include "sql_literals.h"
 #include "startup.h"
 #include "step_runner.h"
@@ -49,12 +50,12 @@ DocumentQuery BuildDocumentQuery(const DocumentFilter &f) {
   DocumentQuery q;
   q.caja = maker::FillToWidth(f.caja.left(kCodeWidth), kCodeWidth);
 
-  const QString clienteDesde = f.clienteDesde.trimmed();
-  const QString clienteHasta = f.clienteHasta.trimmed();
-  const QString vendedorDesde = maker::FillToWidth(f.vendedorDesde.trimmed(), kCodeWidth);
-  const QString vendedorHasta = maker::FillToWidth(f.vendedorHasta.trimmed(), kCodeWidth);
-  const QString fechaDesde = f.fechaDesde.trimmed();
-  const QString fechaHasta = f.fechaHasta.trimmed();
+  const QString clienteDesde = db::TrimBlanks(f.clienteDesde);
+  const QString clienteHasta = db::TrimBlanks(f.clienteHasta);
+  const QString vendedorDesde = maker::FillToWidth(db::TrimBlanks(f.vendedorDesde), kCodeWidth);
+  const QString vendedorHasta = maker::FillToWidth(db::TrimBlanks(f.vendedorHasta), kCodeWidth);
+  const QString fechaDesde = db::TrimBlanks(f.fechaDesde);
+  const QString fechaHasta = db::TrimBlanks(f.fechaHasta);
 
   QString w;
   auto joiner = [&w] { return w.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" AND "); };
@@ -69,14 +70,14 @@ DocumentQuery BuildDocumentQuery(const DocumentFilter &f) {
   clause(fechaHasta, QStringLiteral(" a.FECHA <=  "));
   clause(vendedorDesde, QStringLiteral(" a.IDVENDEDOR >=  "));
   clause(vendedorHasta, QStringLiteral(" a.IDVENDEDOR <=  "));
-  const QString tipos = f.comprobantes.trimmed();
+  const QString tipos = db::TrimBlanks(f.comprobantes);
   if (!tipos.isEmpty()) w += joiner() + QStringLiteral(" a.TC in  ") + tipos + QStringLiteral(" ");
   if (!f.registrarCaja) q.caja.clear();
   // The register code is compared as a number: no apostrophes.
   if (!q.caja.isEmpty())
     w += joiner() + QStringLiteral(" b.idcajas = ") + maker::FillToWidth(q.caja, kCodeWidth) +
          QStringLiteral(" ");
-  if (!w.trimmed().isEmpty()) w = QStringLiteral(" WHERE ") + w;
+  if (!db::TrimBlanks(w).isEmpty()) w = QStringLiteral(" WHERE ") + w;
 
   const bool pendientes = f.tab == FrmCEC::TabPendientes;
   const QString from = q.caja.isEmpty() ? kFromPlain : kFromJoin;
@@ -175,7 +176,7 @@ void FrmCEC::CargarCPTE() {
   const std::vector<runtime::Step> steps = {
       [&] {
         QLineEdit *desde = Campo(QStringLiteral("FECHA_DESDE"));
-        if (desde && desde->text().trimmed().isEmpty())
+        if (desde && db::TrimBlanks(desde->text()).isEmpty())
           desde->setText(delivery::DefaultDateFrom(QDate::currentDate()));
       },
       [&] {
@@ -207,39 +208,34 @@ void FrmCEC::CargarCPTE() {
                                 ColumnOf(*rs, "Domicilio"),
                                 ColumnOf(*rs, "Localidad"),
                                 ColumnOf(*rs, "FechaEntCpte")};
-        // A failing document asks the operator: retry it, skip it, or stop with the rows so far.
+        // A failing statement of a row asks the operator: retry it, go on with the row's next
+        // statement, or stop with the rows so far.
         while (!rs->Eof()) {
-          const auto readRow = [&] {
-            auto value = [&](int column) { return Text(rs->Fields().Item(column).Value()); };
-            const Currency kg = maker::TextToAmount(value(c.kg));
-            const Currency bl = maker::TextToAmount(value(c.bl));
-            const Currency mc = maker::TextToAmount(value(c.m3));
-            const Currency imp = maker::TextToAmount(value(c.importe));
-            const QString tc = value(c.tc);
-            const QString id = value(c.idComprobante);
-            const int paquetes = TotalBultos(tc, id);
-            QStringList cells = {
-                QString(),
-                tc,
-                id,
-                value(c.fecha),
-                value(c.cuenta),
-                value(c.nombre),
-                maker::PadToWidth(shell::FmtMoneda(value(c.importe).trimmed(), -1, false), 12),
-                maker::PadToWidth(QString::number(paquetes), 12),
-                value(c.domicilio),
-                value(c.localidad),
-                value(c.idVendedor),
-                value(c.fechaEntCpte)};
-            documentos += 1;
-            AddAmount(kilos, kg);
-            AddAmount(bultos, bl);
-            AddAmount(m3, mc);
-            AddAmount(importe, imp);
-            bultosRenglones += paquetes;
-            rows.append(std::move(cells));
+          auto value = [&](int column) { return Text(rs->Fields().Item(column).Value()); };
+          QString tc, id;
+          int paquetes = 0;
+          const std::vector<runtime::Step> row = {
+              [&] { documentos += 1; },
+              [&] { AddAmount(kilos, maker::TextToAmount(value(c.kg))); },
+              [&] { AddAmount(bultos, maker::TextToAmount(value(c.bl))); },
+              [&] { AddAmount(m3, maker::TextToAmount(value(c.m3))); },
+              [&] { AddAmount(importe, maker::TextToAmount(value(c.importe))); },
+              [&] {
+                tc = value(c.tc);
+                id = value(c.idComprobante);
+              },
+              [&] { paquetes = TotalBultos(tc, id); },
+              [&] { bultosRenglones += paquetes; },
+              [&] {
+                rows.append(QStringList{
+                    QString(), tc, id, value(c.fecha), value(c.cuenta), value(c.nombre),
+                    maker::PadToWidth(shell::FmtMoneda(value(c.importe).trimmed(), -1, false), 12),
+                    maker::PadToWidth(QString::number(paquetes), 12), value(c.domicilio), value(c.localidad),
+                    value(c.idVendedor), value(c.fechaEntCpte)});
+              },
+              [&] { rs->MoveNext(); },
           };
-          if (runtime::RunSteps({readRow, [&] { rs->MoveNext(); }}, handler).left) {
+          if (runtime::RunSteps(row, handler).left) {
             list->AppendItems(std::move(rows));
             throw runtime::ExitRoutine{};
           }

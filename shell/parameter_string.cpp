@@ -1,6 +1,7 @@
 #include "parameter_string.h"
 
 #include "ini_reader.h"
+#include "script_pieces.h"
 #include "utility.h"
 
 namespace shell {
@@ -16,7 +17,7 @@ std::optional<QString> ParameterValue(const QString &parametros, const QString &
   // A value that no ";" follows takes the rest of the string.
   const qsizetype end = parametros.indexOf(QLatin1Char(';'), start);
   const QString value = end < 0 ? parametros.mid(start) : parametros.mid(start, end - start);
-  return maker::RemoveCharacters(value, QStringLiteral("=")).trimmed();
+  return db::TrimBlanks(maker::RemoveCharacters(value, QStringLiteral("=")));
 }
 
 ConnectionParameters ReadParameterString(const QString &parametros) {

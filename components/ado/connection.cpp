@@ -84,6 +84,7 @@ void Connection::Close() {
 std::shared_ptr<Recordset> Connection::Execute(const QString &sql, long *recordsAffected, long) {
   Provider &provider = core_->openProvider(runtime::err::InvalidConnection, kSource);
   ExecResult result = core_->guard([&] { return provider.execute(sql, {}, core_->commandTimeout); });
+  core_->warn(result.warnings);
   if (recordsAffected) *recordsAffected = result.recordsAffected;
   auto rs = std::make_shared<Recordset>();
   if (!result.resultSets.isEmpty())

@@ -37,6 +37,9 @@ struct ConnectionCore {
   }
 
   [[noreturn]] void raise(const ProviderError &e);
+
+  // Warnings of a step that succeeded go into Errors without raising anything, as ADO does.
+  void warn(const QList<ErrorItem> &items) { errors.items_ += items; }
 };
 
 }  // namespace ado::detail

@@ -94,6 +94,7 @@ struct ResultSet {
 struct ExecResult {
   QList<ResultSet> resultSets;  // one per statement that returned rows, in order
   long recordsAffected = -1;    // rows changed by the statements that change rows; -1 when none did
+  QList<ErrorItem> warnings;    // what the server reported beside a success (they go into Errors)
 };
 
 class Provider {

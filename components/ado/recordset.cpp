@@ -40,6 +40,7 @@ void Recordset::Open(const QString &source, Connection &connection, int cursorTy
   const std::shared_ptr<detail::ConnectionCore> core = connection.core_;
   Provider &provider = core->openProvider(InvalidConnection, kSource);
   ExecResult result = core->guard([&] { return provider.execute(source, {}, core->commandTimeout); });
+  core->warn(result.warnings);
   if (!result.resultSets.isEmpty())
     load(core, std::move(result.resultSets.first()), source, cursorType, lockType);
 }
@@ -92,13 +93,21 @@ QString Recordset::Source() const {
 }
 
 int Recordset::CursorType() const {
-  requireOpen();
   return cursorType_;
 }
 
 int Recordset::LockType() const {
-  requireOpen();
   return lockType_;
+}
+
+void Recordset::SetCursorType(int cursorType) {
+  if (open_) RaiseAdoError(ObjectOpen, kSource);
+  cursorType_ = cursorType;
+}
+
+void Recordset::SetLockType(int lockType) {
+  if (open_) RaiseAdoError(ObjectOpen, kSource);
+  lockType_ = lockType;
 }
 
 bool Recordset::Bof() const {

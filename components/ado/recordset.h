@@ -36,10 +36,15 @@ public:
   void Close();  // 3704 when closed; a pending edit is dropped
   int State() const;
 
-  // Everything below raises 3704 while the recordset is closed.
-  QString Source() const;
+  // Readable at any time, as in ADO; settable only while closed (3705 when open). Open takes the
+  // values it is given, and Close keeps them for the next Open.
   int CursorType() const;
   int LockType() const;
+  void SetCursorType(int cursorType);
+  void SetLockType(int lockType);
+
+  // Everything below raises 3704 while the recordset is closed.
+  QString Source() const;
   bool Bof() const;  // before the first record (also when there is none)
   bool Eof() const;  // after the last record (also when there is none)
   // Moving completes a pending edit (Update) first; 3021 when there is no record to go to.

@@ -66,7 +66,7 @@ void ListModel::setCollationLocale(const QLocale &locale) {
 int ListModel::addColumn(const QString &text, ColumnAlignment alignment) {
   const int column = static_cast<int>(columns_.size());
   beginInsertColumns({}, column, column);
-  columns_.append(Column{text, alignment});
+  columns_.append(Column{text, alignment, false});
   endInsertColumns();
   return column;
 }
@@ -74,6 +74,7 @@ int ListModel::addColumn(const QString &text, ColumnAlignment alignment) {
 void ListModel::clearColumns() {
   beginResetModel();
   columns_.clear();
+  dropRanks();
   endResetModel();
 }
 
@@ -99,6 +100,19 @@ void ListModel::setColumnAlignment(int column, ColumnAlignment alignment) {
   Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
   if (!rows_.empty())
     Q_EMIT dataChanged(index(0, column), index(count() - 1, column), {Qt::TextAlignmentRole});
+}
+
+bool ListModel::columnSortsByDate(int column) const {
+  checkColumn(column);
+  return columns_[column].sortsByDate;
+}
+
+void ListModel::setColumnSortsByDate(int column, bool byDate) {
+  checkColumn(column);
+  if (columns_[column].sortsByDate == byDate) return;
+  columns_[column].sortsByDate = byDate;
+  if (column == ranksColumn_) dropRanks();
+  if (sorted_ && sortKey_ == column) sortRows();
 }
 
 // ---- rows ----
@@ -359,10 +373,28 @@ void ListModel::sort(int column, Qt::SortOrder order) {
   setSorting(true, column, order);
 }
 
+QString ListModel::sortText(int column, const QString &text) const {
+  if (column < 0 || column >= columns_.size() || !columns_[column].sortsByDate) return text;
+  // "dd/mm/yyyy" (day and month of one or two digits) and an optional time after a blank.
+  const qsizetype blank = text.indexOf(u' ');
+  const QStringView date = QStringView(text).left(blank < 0 ? text.size() : blank);
+  const auto parts = date.split(u'/');
+  bool ok = parts.size() == 3 && parts[2].size() == 4;
+  for (qsizetype i = 0; ok && i < parts.size(); ++i) {
+    ok = !parts[i].isEmpty() && parts[i].size() <= 4;
+    for (QChar c : parts[i]) ok = ok && c >= u'0' && c <= u'9';
+  }
+  if (!ok) return QLatin1Char('0') + text;
+  const QString time = blank < 0 ? QString() : text.mid(blank);
+  return QLatin1Char('1') + parts[2].toString() + parts[1].toString().rightJustified(2, u'0') +
+         parts[0].toString().rightJustified(2, u'0') + time;
+}
+
 int ListModel::sortedPosition(const QString &text) const {
   // After the rows that sort equal, as a stable sort of the appended row would place it.
+  const QString key = sortText(sortKey_, text);
   auto before = [&](const Row &r) {
-    const int c = collator_.compare(text, r.cells.value(sortKey_));
+    const int c = collator_.compare(key, sortText(sortKey_, r.cells.value(sortKey_)));
     return sortOrder_ == Qt::AscendingOrder ? c < 0 : c > 0;
   };
   const auto at = std::partition_point(rows_.begin(), rows_.end(), [&](const Row &r) { return !before(r); });
@@ -390,7 +422,7 @@ void ListModel::ensureRanks(int column) {
   }
   std::vector<QCollatorSortKey> keys;
   keys.reserve(distinct.size());
-  for (const QString &text : distinct) keys.push_back(collator_.sortKey(text));
+  for (const QString &text : distinct) keys.push_back(collator_.sortKey(sortText(column, text)));
   std::vector<quint32> order(distinct.size());
   std::iota(order.begin(), order.end(), 0u);
   std::sort(order.begin(), order.end(),

@@ -29,6 +29,10 @@ public:
   void setColumnText(int column, const QString &text);
   ColumnAlignment columnAlignment(int column) const;
   void setColumnAlignment(int column, ColumnAlignment alignment);
+  // A column of "dd/mm/yyyy[ hh:mm[:ss]]" texts sorts by date (oldest first when ascending);
+  // texts that are not dates sort before every date.
+  bool columnSortsByDate(int column) const;
+  void setColumnSortsByDate(int column, bool byDate);
 
   // Rows. Cells beyond the row's texts read as empty; texts beyond the columns are kept but not
   // shown. Rows are numbered from 0 in display order; sorting renumbers them.
@@ -97,6 +101,7 @@ private:
   struct Column {
     QString text;
     ColumnAlignment alignment = lvwColumnLeft;
+    bool sortsByDate = false;
   };
   enum RowFlag : quint8 { Checked = 1, HasForeColor = 2, Bold = 4, HasCellStyle = 8 };
   struct Row {
@@ -118,6 +123,8 @@ private:
   const CellStyle *cellStyle(int row, int column) const;
   void dropRowExtras(const Row &r);
   int sortedPosition(const QString &text) const;
+  // The text the column's order is decided on: the text itself, or a date written year first.
+  QString sortText(int column, const QString &text) const;
   void ensureRanks(int column);
   void dropRanks();
   void sortRows();

@@ -78,11 +78,20 @@ TEST_F(ConnectionTest, FailuresFillErrorsAndRaiseTheFirstItem) {
 }
 
 TEST_F(ConnectionTest, AccessDatabasesAreNotSupported) {
+  const QString file = dir_.file("empresa.mdb");
+  QFile mdb(file);
+  ASSERT_TRUE(mdb.open(QIODevice::WriteOnly));
+  mdb.close();
   const runtime::RuntimeError e =
-      RaisedBy([&] { cn_.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\datos\\empresa.mdb"); });
+      RaisedBy([&] { cn_.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file); });
   EXPECT_EQ(e.description, "Las bases de datos Access no están soportadas en esta plataforma");
   EXPECT_EQ(cn_.Errors().Count(), 1);
   EXPECT_EQ(cn_.State(), adStateClosed);
+
+  // A file that is not there is reported as Jet reports it, so that the operator can pick another.
+  RaisedBy([&] { cn_.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source =" + dir_.file("otra.mdb") + ";"); });
+  ASSERT_EQ(cn_.Errors().Count(), 1);
+  EXPECT_EQ(cn_.Errors().Item(0).sqlState, "3024");
 }
 
 TEST_F(ConnectionTest, ExecuteGivesRowsOrAClosedRecordset) {

@@ -30,6 +30,20 @@ protected:
   Recordset rs_;
 };
 
+TEST_F(RecordsetTest, CursorAndLockTypesAreReadableWhileClosedAndSettableOnlyThen) {
+  EXPECT_EQ(rs_.CursorType(), adOpenForwardOnly);
+  EXPECT_EQ(rs_.LockType(), adLockReadOnly);
+  rs_.SetCursorType(adOpenStatic);
+  rs_.SetLockType(adLockOptimistic);
+  rs_.Open("SELECT Numero FROM Documentos", cn_, rs_.CursorType(), rs_.LockType());
+  EXPECT_EQ(rs_.LockType(), adLockOptimistic);
+  EXPECT_EQ(RaisedBy([&] { rs_.SetLockType(adLockReadOnly); }).number, ObjectOpen);
+  rs_.Close();
+  // Closing keeps them for the next opening.
+  EXPECT_EQ(rs_.CursorType(), adOpenStatic);
+  EXPECT_EQ(rs_.LockType(), adLockOptimistic);
+}
+
 TEST_F(RecordsetTest, MovesOverTheRowsReadAtOpen) {
   EXPECT_EQ(RaisedBy([&] { rs_.MoveNext(); }).number, ObjectClosed);
   rs_.Open("SELECT Numero, Importe, Fecha, Obs FROM Documentos ORDER BY Numero", cn_);

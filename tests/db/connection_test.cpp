@@ -141,6 +141,9 @@ TEST_F(DbTest, AccessDatabasesAreReportedAsNotSupported) {
   DB_Dll cn;
   cn.gProveedor = DB_Dll::pJETOLEDB40();
   cn.gDBName = dir.file(QStringLiteral("EMPRESA.MDB"));
+  QFile mdb(cn.gDBName);
+  ASSERT_TRUE(mdb.open(QIODevice::WriteOnly));
+  mdb.close();
   dialogs.expect(QStringLiteral("Access")).style(ui::vbCritical);
   cn.OpenLocalADODB();
   EXPECT_EQ(cn.gCnn()->State(), 0);

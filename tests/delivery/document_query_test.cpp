@@ -50,6 +50,15 @@ QList<QueryCase> Cases() {
                 "(FechaEntCpte is null)  order by a.idvendedor",
                 ""});
 
+  DocumentFilter tab = DateOnly();
+  tab.clienteDesde = QStringLiteral(" \tC1 ");
+  tab.orden = {};
+  cases.append(
+      {"filter_values_lose_blanks_only", tab,
+       "SELECT  *  FROM  v_mv_cpte  a  WHERE  a.CUENTA >= '\tC1'  AND  a.FECHA >=  '01/11/2023'  AND "
+       "(FechaEntCpte is null)  order by a.idvendedor",
+       ""});
+
   DocumentFilter all;
   all.clienteDesde = QStringLiteral("C1");
   all.clienteHasta = QStringLiteral("C9");
@@ -140,6 +149,10 @@ TEST(TypeSelection, QueryAndReportForms) {
   EXPECT_EQ(
       delivery::TypeSelectionText({QStringLiteral("Recibo /    R"), QStringLiteral("Raro /    X'Y")}, false),
       QStringLiteral(" ('R','X''Y')"));
+  // The report form is one text between apostrophes: its apostrophes are doubled too.
+  EXPECT_EQ(delivery::TypeSelectionText({QStringLiteral("Raro /   O'K"), QStringLiteral("Factura A /    FA")},
+                                        true),
+            QStringLiteral(" ('O''K,FA')"));
 }
 
 }  // namespace

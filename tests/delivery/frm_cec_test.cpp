@@ -13,6 +13,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 #include "banner_port.h"
 #include "access_log.h"
@@ -389,6 +391,24 @@ TEST_F(FrmCecSmallFixture, FailingRowAsksAndLeavingKeepsRowsAndCaptions) {
     EXPECT_EQ(l->text(), QString()) << l->objectName().toStdString();
 }
 
+TEST_F(FrmCecSmallFixture, IgnoringAFailingStatementGoesOnWithTheRestOfItsRow) {
+  FrmCEC &f = withTwoDocuments();
+  Execute(
+      QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IdComprobante, Renglon, IdArticulo, Cantidad) VALUES "
+                     "('NC', '000100000002A', 1, 'A9', 3000000000)"));
+  dialogs.expect(QStringLiteral("Rutina: Cargar Clientes"), ui::vbIgnore);
+  f.CmdGenerar->click();
+  EXPECT_EQ(dialogs.pending(), 0);
+  // Only the packages were lost: the document is listed and counted in every total.
+  ASSERT_EQ(f.ListView1->Count(), 2);
+  EXPECT_EQ(f.ListView1->items()->rowTexts(1),
+            (QStringList{"", "NC", "000100000002A", "03/03/2026", "1002", "BETA SRL", "      100.00",
+                         "           0", "Calle 2", "Funes", "   2", ""}));
+  EXPECT_EQ(f.LblCpte->text(), QStringLiteral("2"));
+  EXPECT_EQ(f.LblKilos->text(), QStringLiteral("12.75"));
+  EXPECT_EQ(f.LblImporte->text(), QStringLiteral("1334.50"));
+}
+
 TEST_F(FrmCecSmallFixture, EmptyResultShowsZeros) {
   FrmCEC &f = withTwoDocuments();
   f.CmdGenerar->click();
@@ -431,6 +451,22 @@ TEST_F(FrmCecTest, HeaderClickSortsAndFlipsTheOrder) {
   clickColumn(3);
   EXPECT_EQ(f.ListView1->SortKey(), 3);
   EXPECT_EQ(f.ListView1->SortOrder(), ui::lvwDescending);
+  // The date column sorts by date, and the header's arrow says which way the rows are.
+  auto dates = [&] {
+    QList<QDate> out;
+    for (int i = 0; i < f.ListView1->Count(); ++i)
+      out << QDate::fromString(f.ListView1->SubItems(i, 3), QStringLiteral("dd/MM/yyyy"));
+    return out;
+  };
+  QList<QDate> descending = dates();
+  EXPECT_TRUE(std::is_sorted(descending.rbegin(), descending.rend()));
+  EXPECT_NE(descending.first(), descending.last());
+  EXPECT_EQ(header->sortIndicatorSection(), 3);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  clickColumn(3);
+  const QList<QDate> ascending = dates();
+  EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end()));
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 // ---- Keys and field events.
@@ -472,6 +508,45 @@ TEST_F(FrmCecTest, FocusColoursSelectsAndRemembersTheField) {
   EXPECT_EQ(cliente->palette().color(QPalette::Base), QColor(255, 255, 255));
   EXPECT_EQ(f.txtFields[6]->palette().color(QPalette::Base), QColor(0, 255, 255));
   EXPECT_EQ(f.CampoActual, 6);
+}
+
+TEST_F(FrmCecTest, EveryWayOfMovingRunsTheFieldEventsOfBothFields) {
+  FrmCEC &f = loaded();
+  ShowActive(f);
+  const QColor cyan(0, 255, 255), white(255, 255, 255);
+  QLineEdit *desde = f.txtFields[0];
+  desde->setFocus();
+  ASSERT_EQ(f.CampoActual, 0);
+  QTest::keyClicks(desde, QStringLiteral("01/03/2026"));
+
+  struct Move {
+    const char *how;
+    std::function<void(QWidget *)> act;
+    int to;
+  };
+  const Move moves[] = {
+      {"Tab", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Tab); }, 1},
+      {"Tab", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Tab); }, 4},
+      {"Shift+Tab", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier); }, 1},
+      {"Enter", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }, 4},
+      {"Up", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Up); }, 1},
+      {"click", [&f](QWidget *) { QTest::mouseClick(f.txtFields[6], Qt::LeftButton); }, 6},
+      {"Tab", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Tab); }, 7},
+  };
+  int from = 0;
+  for (const Move &m : moves) {
+    SCOPED_TRACE(m.how);
+    m.act(QApplication::focusWidget());
+    ASSERT_EQ(QApplication::focusWidget(), f.txtFields[m.to]);
+    EXPECT_EQ(f.CampoActual, m.to);
+    EXPECT_EQ(f.txtFields[m.to]->palette().color(QPalette::Base), cyan);
+    EXPECT_EQ(f.txtFields[from]->palette().color(QPalette::Base), white);
+    from = m.to;
+  }
+  // Typing after a Tab lands in the field that has the focus, coloured as such.
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Z"));
+  EXPECT_EQ(f.txtFields[7]->text(), QStringLiteral("Z"));
+  for (int i : {0, 1, 2, 4, 6}) EXPECT_EQ(f.txtFields[i]->palette().color(QPalette::Base), white) << i;
 }
 
 TEST_F(FrmCecTest, DateFieldsTakeOnlyDigitsAndSlashes) {

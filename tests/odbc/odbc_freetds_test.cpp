@@ -116,6 +116,11 @@ tds::Answer Script(const QString &sql) {
   if (sql.startsWith("MISSING")) {
     return {Answer::Reply, Error(208, 16, "Invalid object name 'NO_EXISTE'.") + Done(DoneError)};
   }
+  if (sql.startsWith("TRUNCATING")) {
+    return {Answer::Reply, Info(8152, "String or binary data would be truncated.") +
+                               Done(DoneCount | DoneMore, 1) +
+                               ResultSet({{"N", ColumnKind::Int}}, {{1}}, false)};
+  }
   if (sql.startsWith("WAIT")) return {Answer::Silent, {}};
   if (sql.startsWith("DROP")) return {Answer::Drop, {}};
   return {Answer::Reply, Done(DoneFinal)};
@@ -195,6 +200,18 @@ TEST_F(OdbcFakeServer, ServerErrorsBecomeItems) {
   EXPECT_EQ(missing.number, runtime::err::OperationCancelled);
   EXPECT_EQ(missing.items[0].sqlState, "42S02");
   EXPECT_EQ(missing.items[0].nativeError, 208);
+}
+
+TEST_F(OdbcFakeServer, WarningsOfASuccessComeBackBesideTheResults) {
+  const auto result = provider->execute("TRUNCATING", {}, 30);
+  EXPECT_EQ(result.recordsAffected, 1);
+  ASSERT_EQ(result.resultSets.size(), 1);
+  ASSERT_EQ(result.warnings.size(), 1);
+  EXPECT_EQ(result.warnings[0].nativeError, 8152);
+  EXPECT_EQ(result.warnings[0].sqlState, "22001");  // the state the driver gives that number
+  EXPECT_EQ(result.warnings[0].number, 265929);
+  EXPECT_EQ(result.warnings[0].description, "[FreeTDS][SQL Server]String or binary data would be truncated.");
+  EXPECT_TRUE(provider->execute("UPDATE_NONE", {}, 30).warnings.isEmpty());
 }
 
 TEST_F(OdbcFakeServer, StatementTimeoutAndLostConnectionAreNative11) {

@@ -38,6 +38,8 @@ TEST(ParameterString, ReadsEveryKeyAsTheLaunchersWriteThem) {
       {"@server=S; @Menu=VTA050; orbi@ @ParametroAdicional=X Y; @Caja=2;",
        params("S", "", "", "", "", "2", "VTA050", "X Y")},
       {"", params("", "", "", "", "", "1")},
+      // Trimming takes blanks only: a tab or a line break inside the value stays.
+      {"@server= \tSRV\t ; @Password= a\nb ;", params("\tSRV\t", "", "", "a\nb", "", "1")},
       // The first occurrence wins: "@Usuario" also matches the start of "@UsuarioLogeado".
       {"@UsuarioLogeado=OP; @usuario= U; @Caja=2; @Caja=3;", params("", "", "LogeadoOP", "", "OP", "2")},
   };

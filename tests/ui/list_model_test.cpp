@@ -258,3 +258,29 @@ TEST_F(ListModelTest, CollationFollowsTheLocaleAndCIsSpanish) {
   model.sort(0);
   EXPECT_EQ(column(0), (QStringList{"ñu", "nz", "oa"})) << "outside Spanish ñ is an n with a mark";
 }
+
+TEST_F(ListModelTest, DateColumnSortsByDateOtherColumnsByText) {
+  model.addColumn("Fecha");
+  model.addColumn("Texto");
+  const QStringList dates = {"02/10/2026",          "01/12/2025", "",        "01/10/2026",
+                             "15/03/2026 10:30:00", "15/03/2026", "1/2/2026"};
+  for (const QString &d : dates) model.addRow({d, d});
+  model.setColumnSortsByDate(0, true);
+  EXPECT_TRUE(model.columnSortsByDate(0));
+  EXPECT_FALSE(model.columnSortsByDate(1));
+
+  // Oldest first; what is not a date goes before every date.
+  model.sort(0, Qt::AscendingOrder);
+  const QStringList byDate = {"",           "01/12/2025", "1/2/2026", "15/03/2026", "15/03/2026 10:30:00",
+                              "01/10/2026", "02/10/2026"};
+  EXPECT_EQ(column(0), byDate);
+  model.sort(0, Qt::DescendingOrder);
+  QStringList reversed(byDate.rbegin(), byDate.rend());
+  EXPECT_EQ(column(0), reversed);
+  // Kept sorted, a new row goes to its date's place.
+  EXPECT_EQ(model.addRow({"31/12/2025", "31/12/2025"}), 5);
+
+  // The same texts in a text column keep the text order.
+  model.sort(1, Qt::AscendingOrder);
+  EXPECT_EQ(column(1).mid(0, 4), (QStringList{"", "01/10/2026", "01/12/2025", "02/10/2026"}));
+}

@@ -49,6 +49,12 @@ QList<ErrorItem> DiagnosticItems(SQLSMALLINT handleType, SQLHANDLE handle, Failu
   return items;
 }
 
+QList<ErrorItem> WarningItems(SQLSMALLINT handleType, SQLHANDLE handle, const QString &source) {
+  QList<ErrorItem> items = DiagnosticItems(handleType, handle, FailureKind::Statement, source);
+  for (ErrorItem &item : items) item.number = kCompletedWithInfo;
+  return items;
+}
+
 ProviderError MakeError(QList<ErrorItem> items, FailureKind kind, const QString &source) {
   if (items.isEmpty()) {
     ErrorItem item;

@@ -26,6 +26,14 @@ long ErrorNumberFor(const QString &sqlState, FailureKind kind);
 QList<ErrorItem> DiagnosticItems(SQLSMALLINT handleType, SQLHANDLE handle, FailureKind kind,
                                  const QString &source);
 
+// ADO's number for a warning that came with a successful call (0x40EC9, completed with
+// information).
+inline constexpr long kCompletedWithInfo = 265929;
+
+// The warnings of a call that returned SQL_SUCCESS_WITH_INFO: every diagnostic record with its
+// state and native number, numbered kCompletedWithInfo.
+QList<ErrorItem> WarningItems(SQLSMALLINT handleType, SQLHANDLE handle, const QString &source);
+
 // A connection the driver reports dead makes every record a connection failure, whatever
 // its state (FreeTDS reports a server that went away as 01000 "Unexpected EOF").
 void MarkConnectionFailure(QList<ErrorItem> &items);

@@ -364,12 +364,19 @@ ExecResult OdbcProvider::run(const QString &sql, const QVariantList &params, int
     result.recordsAffected = qMax(0L, result.recordsAffected) + long(rows);
   };
 
-  SQLRETURN rc = SQLExecDirectW(stmt.get(), Wide(sql), SQL_NTS);
+  // Warnings must be read before the next call on the statement clears them.
+  auto keepWarnings = [&](SQLRETURN rc) {
+    if (rc == SQL_SUCCESS_WITH_INFO)
+      result.warnings += odbc::WarningItems(SQL_HANDLE_STMT, stmt.get(), target_.source);
+    return rc;
+  };
+
+  SQLRETURN rc = keepWarnings(SQLExecDirectW(stmt.get(), Wide(sql), SQL_NTS));
   if (rc == SQL_NO_DATA) {
     // Nothing to read: a change that touched no row counts 0, a SET or DDL has no count.
     SQLLEN rows = -1;
     if (SQL_SUCCEEDED(SQLRowCount(stmt.get(), &rows)) && rows >= 0) addCount(rows);
-    rc = SQLMoreResults(stmt.get());
+    rc = keepWarnings(SQLMoreResults(stmt.get()));
   }
   while (rc != SQL_NO_DATA) {
     if (!SQL_SUCCEEDED(rc)) failOn(SQL_HANDLE_STMT, stmt.get(), FailureKind::Statement);
@@ -382,7 +389,7 @@ ExecResult OdbcProvider::run(const QString &sql, const QVariantList &params, int
       SQLLEN rows = -1;
       if (SQL_SUCCEEDED(SQLRowCount(stmt.get(), &rows)) && rows >= 0) addCount(rows);
     }
-    rc = SQLMoreResults(stmt.get());
+    rc = keepWarnings(SQLMoreResults(stmt.get()));
   }
   return result;
 }
