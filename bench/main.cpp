@@ -9,6 +9,8 @@ namespace {
 const bench::Command kCommands[] = {
     {"lista", "lista [--filas N] [--estandar]   list model and view: load, sort, tick", bench::Lista},
     {"cargar", "cargar [--documentos N]   document query of the pending tab vs. the engine", bench::Cargar},
+    {"reporte", "reporte [--documentos N]   control report of all documents: read, PDF, whole print",
+     bench::Reporte},
 };
 
 int Usage() {

@@ -7,6 +7,7 @@
 //   query_documents.cpp    CargarCPTE and TotalBultos
 //   document_lists.cpp     Encolumnar, header sort, tick all
 //   document_types.cpp     FComprobantes
+//   control_report.cpp     the control report and the sheet
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -27,6 +28,12 @@ class QTabWidget;
 
 namespace ui {
 class ListView;
+}
+namespace maker {
+class SheetWindow;
+}
+namespace delivery {
+struct ControlReportScreen;
 }
 
 class FrmCEC : public QMainWindow {
@@ -99,6 +106,15 @@ public:
   void CmdMarcar_Click();
   // The document-type selection: " ('FA','NC')" (or " ('FA,NC')" for the report); empty when none.
   QString FComprobantes(bool ParaCrystal) const;
+
+  // ---- Control report and sheet.
+  // Prints the control report of the active tab; returns the PDF written, empty when nothing was
+  // printed (bad bounds or a failure of the report engine, both shown to the operator).
+  QString ImprimirReporte();
+  // What the report takes from the screen.
+  delivery::ControlReportScreen PantallaReporte() const;
+  // The sheet "Repartos" over the active view; nullptr when it could not be opened (shown).
+  maker::SheetWindow *MostrarPlanilla();
 
   // The filter field whose data field is `name` (letter case ignored); nullptr when none.
   QLineEdit *Campo(const QString &name) const;

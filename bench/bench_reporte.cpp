@@ -1,0 +1,140 @@
+// reporte: the control report of all N documents of a demo database (empty selection), timed in
+// its parts: reading the rows through the report engine, laying them out as a PDF, and the whole
+// print; the read is set against the same SELECT on SQLite itself.
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "bench_commands.h"
+#include "bench_timing.h"
+#include "db_dll.h"
+#include "demo_database.h"
+#include "dialogs.h"
+#include "program_dir.h"
+#include "report_engine.h"
+#include "startup.h"
+#include "tsql_adapter.h"
+
+namespace bench {
+
+namespace {
+
+const QString kReportParams = QStringLiteral(
+    "@Server=SQLITE; @DbName=DEMO; @Usuario=ADMIN; @Password=; @UsuarioLogeado=ADMIN; @Caja=1;");
+
+class SilentDialogs : public ui::Dialogs {
+public:
+  int MsgBox(const QString &prompt, int, const QString &title) override {
+    std::fprintf(stderr, "dialogo: %s %s\n", qPrintable(title), qPrintable(prompt));
+    ++shown;
+    return ui::vbCancel;
+  }
+  QString InputBox(const QString &prompt, const QString &, const QString &, bool *cancelled) override {
+    std::fprintf(stderr, "dialogo: %s\n", qPrintable(prompt));
+    ++shown;
+    if (cancelled) *cancelled = true;
+    return {};
+  }
+  int shown = 0;
+};
+
+long RawRows(const QString &file, const QString &select) {
+  sqlite3 *db = nullptr;
+  sqlite3_stmt *rows = nullptr;
+  long n = 0;
+  if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, ado::embedded::AdaptTsql(select).toUtf8().constData(), -1, &rows, nullptr) ==
+          SQLITE_OK) {
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+      for (int i = 0; i < sqlite3_column_count(rows); ++i) (void)sqlite3_column_text(rows, i);
+      ++n;
+    }
+  }
+  sqlite3_finalize(rows);
+  sqlite3_close(db);
+  return n;
+}
+
+}  // namespace
+
+int Reporte(const QStringList &args) {
+  const long long n = IntOption(args, QStringLiteral("--documentos"), 2000);
+  if (n <= 0 || n > 10'000'000) {
+    std::fprintf(stderr, "--documentos N: un numero positivo\n");
+    return 2;
+  }
+  QTemporaryDir dir;
+  if (!dir.isValid()) return 1;
+  runtime::SetProgramDir(dir.path());
+  const QString file = dir.filePath(QStringLiteral("DEMO.db"));
+  demo::Options options;
+  options.documentos = int(n);
+  options.hoy = QDate::currentDate();
+  const double createMs = TimeMs([&] { demo::CreateDemoDatabase(file, options); });
+
+  SilentDialogs dialogs;
+  ui::InstallDialogs(&dialogs);
+  int exitCode = 0;
+  {
+    QString cadena;
+    shell::IniciarAplicacion(false, kReportParams, cadena, 3);
+    maker::ReportEngine &engine = maker::Reports();
+    engine.SetFormulas({QStringLiteral("parametros= '(Todos los comprobantes)'")}, 1);
+    QString empresa = QStringLiteral("empresa = 'Demo'"), encabezado = QStringLiteral("Encabezado = ''"),
+            pie = QStringLiteral("PiePagina = ''"), titulo = QStringLiteral("NombreRep = 'Control'");
+    const int rounds = n <= 20000 ? 3 : 1;
+    double read = 0, layout = 0, print = 0, raw = 0;
+    long rows = 0, rawRows = 0;
+    qint64 bytes = 0;
+    for (int r = 0; r < rounds; ++r) {
+      maker::ReportData data;
+      const double rd = TimeMs([&] {
+        data = engine.ReadReport(QStringLiteral("ZDLVcpte"), QString(), QStringLiteral("Demo"), QString(),
+                                 QString(), QStringLiteral("Control"));
+      });
+      const double ly = TimeMs([&] {
+        QPdfWriter writer(dir.filePath(QStringLiteral("layout.pdf")));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        maker::RenderReport(data, writer);
+      });
+      QString pdf;
+      const double pr = TimeMs([&] {
+        pdf = engine.PrintReport(QStringLiteral("ZDLVcpte"), {QString()}, QString(), QString(), empresa,
+                                 encabezado, pie, titulo);
+      });
+      const double rw = TimeMs([&] {
+        rawRows = RawRows(file, maker::ReportEngine::ReportStatement(QStringLiteral("ZDLVcpte"), {}));
+      });
+      rows = long(data.rows.size());
+      bytes = QFileInfo(pdf).size();
+      read = r == 0 ? rd : std::min(read, rd);
+      layout = r == 0 ? ly : std::min(layout, ly);
+      print = r == 0 ? pr : std::min(print, pr);
+      raw = r == 0 ? rw : std::min(raw, rw);
+    }
+    std::printf(
+        "reporte: %lld comprobantes en la base (creada en %.1f s), %ld en el reporte, PDF de %.1f KiB\n", n,
+        createMs / 1000, rows, bytes / 1024.0);
+    PrintRow("reporte completo (leer + PDF)", print);
+    PrintRow("  lectura de los comprobantes", read, raw);
+    PrintRow("  armado del PDF", layout);
+    std::printf("  memoria residente %.0f MiB\n", ResidentMiB());
+    if (rows != n || rawRows != n || dialogs.shown > 0) {
+      std::fprintf(stderr, "resultados distintos: reporte %ld, SQLite %ld, dialogos %d\n", rows, rawRows,
+                   dialogs.shown);
+      exitCode = 1;
+    }
+  }
+  maker::ReleaseReports();
+  db::ReleaseSharedConnection();
+  shell::ReleaseEstadisticasConnection();
+  ui::InstallDialogs(nullptr);
+  return exitCode;
+}
+
+}  // namespace bench
