@@ -284,14 +284,16 @@ QWidget *FrmCEC::buildTotalsBand() {
     grid->addWidget(caption(text, band, Qt::AlignHCenter | Qt::AlignBottom), 0, column);
     auto *value = new QLabel(band);
     value->setObjectName(QLatin1String(name));
-    // A whole sunken box on the base colour, so each total reads as a field of its own.
-    value->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // A closed box on the base colour, so each total reads as a field of its own whatever the style
+    // (a sunken panel loses its light edges on a light window). No contents margins: they move the
+    // frame in and leave only its side lines.
+    value->setFrameStyle(QFrame::Box | QFrame::Plain);
     value->setAutoFillBackground(true);
     value->setBackgroundRole(QPalette::Base);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setMinimumWidth(px(this, 1200));
     value->setMinimumHeight(value->fontMetrics().height() + 10);
-    value->setContentsMargins(4, 0, 6, 0);
+    value->setIndent(6);
     grid->addWidget(value, 1, column);
     grid->setColumnStretch(column, 1);
     return value;

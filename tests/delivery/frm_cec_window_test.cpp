@@ -69,7 +69,7 @@ TEST_F(FrmCecTest, EachTotalIsAFramedBoxUnderItsCaption) {
   FrmCEC &f = loaded();
   f.show();
   for (QLabel *total : {f.LblCpte, f.LblBultos, f.LblKilos, f.LblM3, f.LblImporte}) {
-    EXPECT_EQ(total->frameShape(), QFrame::StyledPanel) << total->objectName().toStdString();
+    EXPECT_EQ(total->frameShape(), QFrame::Box) << total->objectName().toStdString();
     EXPECT_TRUE(total->autoFillBackground());
     // Tall enough for a line of text inside its frame.
     EXPECT_GE(total->height(), total->fontMetrics().height() + 2 * total->frameWidth());
