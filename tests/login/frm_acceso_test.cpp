@@ -11,6 +11,7 @@
 
 #include "connection.h"
 #include "db_dll.h"
+#include "no_window_left.h"
 #include "qt_gtest.h"
 
 namespace {
@@ -22,9 +23,18 @@ void whenShown(const std::function<void(frmAcceso &)> &operate) {
     ADD_FAILURE() << "login form not shown";
   });
 }
+// The login form and the file dialog are registered process-wide; each test starts and ends without.
+class FrmAcceso : public ::testing::Test {
+protected:
+  void TearDown() override {
+    db::SetLoginPrompt(nullptr);
+    db::SetFileDialogFactory(nullptr);
+    ExpectNoWindowLeftOpen();
+  }
+};
 }  // namespace
 
-TEST(FrmAcceso, ExchangesTheFieldsWithTheConnectionClass) {
+TEST_F(FrmAcceso, ExchangesTheFieldsWithTheConnectionClass) {
   RegisterLoginForm();
   db::LoginFields fields;
   fields.TxtServidor = QStringLiteral("SRV");
@@ -48,13 +58,9 @@ TEST(FrmAcceso, ExchangesTheFieldsWithTheConnectionClass) {
   whenShown([](frmAcceso &form) { form.bcCancelar->click(); });
   db::ShowLoginPrompt(fields);
   EXPECT_FALSE(fields.Aceptar);
-  EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
-              std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
-                           [](QWidget *w) { return w->isVisible(); }));
-  db::SetLoginPrompt(nullptr);
 }
 
-TEST(FrmAcceso, LocalDatabaseFileIsPickedThroughTheFileDialog) {
+TEST_F(FrmAcceso, LocalDatabaseFileIsPickedThroughTheFileDialog) {
   RegisterLoginForm();
   db::DB_Dll cn;
   QTimer::singleShot(0, [] {
@@ -70,6 +76,4 @@ TEST(FrmAcceso, LocalDatabaseFileIsPickedThroughTheFileDialog) {
   EXPECT_TRUE(cn.gDBName.isEmpty());
   EXPECT_TRUE(cn.gConnString.isEmpty());
   EXPECT_EQ(cn.gCnn()->State(), 0);
-  db::SetLoginPrompt(nullptr);
-  db::SetFileDialogFactory(nullptr);
 }
