@@ -3,8 +3,10 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "document_columns.h"
 #include "frm_cec.h"
 #include "list_view.h"
+#include "marked_totals.h"
 #include "twips.h"
 
 namespace {
@@ -13,12 +15,14 @@ struct ColumnDesign {
   int letters;  // width: that many "X" in the window's font
   bool padded;  // holds a number padded to 12 characters: wide enough to show it whole
 };
+// In the order of delivery::DocumentColumn.
 constexpr ColumnDesign kColumns[] = {
     {"", 3, false},           {"TC  ", 8, false},     {"Nº Comprobante", 14, false},
     {"Fecha", 10, false},     {"Cuenta", 10, false},  {"Razon Social", 18, false},
     {"Importe", 10, true},    {"Cantidad", 10, true}, {"Domicilio", 15, false},
     {"Localidad", 15, false}, {"Vendedor", 5, false}, {"Fecha Entrega", 18, false},
 };
+static_assert(std::size(kColumns) == delivery::kDocumentColumnCount);
 // The widest padded number the columns are sized for, and the cell's own margins.
 const QString kWidestPadded = QStringLiteral("  9999999.99");
 constexpr int kCellMargins = 12;
@@ -46,12 +50,15 @@ void FrmCEC::CmdMarcar_Click() {
   switch (SSTab1->currentIndex()) {
     case TabPendientes:
       ListView1->items()->setAllChecked(true);
+      marcados1_->allTicked(true);
       break;
     case TabEntregados:
       ListView2->items()->setAllChecked(true);
+      marcados2_->allTicked(true);
       break;
     default:
       LstCpte->selectAll();
       break;
   }
+  ActualizarMarcados();
 }

@@ -35,6 +35,8 @@ void FrmCEC::Form_Load() {
       [&] { maker::PrepareForm(this, 0); },
       [&] { maker::SetMousePointer(0); },
       [&] { Inicializa(); },
+      [&] { CargaCpte2(); },
+      [&] { CargarUsuarios(); },
       [&] { SSTab1->setCurrentIndex(TabPendientes); },
       [&] {
         // The operational date, from the server clock; not editable until the next Inicializa.

@@ -12,15 +12,20 @@
 #include "ado_constants.h"
 #include "config_store.h"
 #include "connection.h"
+#include "document_columns.h"
 #include "formatting.h"
 #include "frm_cec.h"
 #include "list_view.h"
+#include "marked_totals.h"
+#include "ports.h"
 #include "recordset.h"
 #include "regional_settings.h"
 #include "sql_literals.h"
 #include "startup.h"
 #include "step_runner.h"
+#include "toolbar.h"
 #include "utility.h"
+#include "utility_window.h"
 #include "variant_util.h"
 
 namespace delivery {
@@ -94,6 +99,12 @@ QString DefaultDateFrom(const QDate &today) {
   return QStringLiteral("01/%1/%2").arg(today.month()).arg(today.year(), 4, 10, QLatin1Char('0'));
 }
 
+QString PlainNumber(double value) {
+  QLocale locale = maker::RegionalLocale();
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
 QString PackagesQuery(const QString &tc, const QString &idComprobante) {
   return QStringLiteral("Select sum(Cantidad) as Cantidad from V_mv_CpteInsumos where tc = ") +
          db::QuoteSql(tc) + QStringLiteral(" and idcomprobante = ") + db::QuoteSql(idComprobante);
@@ -104,13 +115,6 @@ QString PackagesQuery(const QString &tc, const QString &idComprobante) {
 namespace {
 
 using runtime::Currency;
-
-// A double as VB's plain text form shows it: no grouping, the regional decimal character.
-QString PlainNumber(double value) {
-  QLocale locale = maker::RegionalLocale();
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(value, 'f', QLocale::FloatingPointShortest);
-}
 
 // Running totals are doubles; each value is added in currency arithmetic.
 void AddAmount(double &total, const Currency &amount) {
@@ -159,6 +163,7 @@ delivery::DocumentFilter FrmCEC::FiltroActual() const {
 }
 
 void FrmCEC::CargarCPTE() {
+  const maker::WaitCursor espera;
   auto handler = [](const runtime::RuntimeError &e) {
     return maker::ErrorDialog(e, std::nullopt, QStringLiteral("Cargar Clientes"));
   };
@@ -216,19 +221,22 @@ void FrmCEC::CargarCPTE() {
             const QString tc = value(c.tc);
             const QString id = value(c.idComprobante);
             const int paquetes = TotalBultos(tc, id);
-            QStringList cells = {
-                QString(),
-                tc,
-                id,
-                value(c.fecha),
-                value(c.cuenta),
-                value(c.nombre),
-                maker::PadToWidth(shell::FmtMoneda(value(c.importe).trimmed(), -1, false), 12),
-                maker::PadToWidth(QString::number(paquetes), 12),
-                value(c.domicilio),
-                value(c.localidad),
-                value(c.idVendedor),
-                value(c.fechaEntCpte)};
+            using delivery::Col;
+            using delivery::DocumentColumn;
+            QStringList cells(delivery::kDocumentColumnCount);
+            cells[Col(DocumentColumn::TC)] = tc;
+            cells[Col(DocumentColumn::IdComprobante)] = id;
+            cells[Col(DocumentColumn::Fecha)] = value(c.fecha);
+            cells[Col(DocumentColumn::Cuenta)] = value(c.cuenta);
+            cells[Col(DocumentColumn::RazonSocial)] = value(c.nombre);
+            cells[Col(DocumentColumn::Importe)] =
+                maker::PadToWidth(shell::FmtMoneda(value(c.importe).trimmed(), -1, false), 12);
+            cells[Col(DocumentColumn::Cantidad)] = maker::PadToWidth(QString::number(paquetes), 12);
+            cells[Col(DocumentColumn::Domicilio)] = value(c.domicilio);
+            cells[Col(DocumentColumn::Localidad)] = value(c.localidad);
+            cells[Col(DocumentColumn::Vendedor)] = value(c.idVendedor);
+            cells[Col(DocumentColumn::FechaEntrega)] = value(c.fechaEntCpte);
+            delivery::AppendRowFigures(cells, kg, bl, mc, imp, paquetes);
             documentos += 1;
             AddAmount(kilos, kg);
             AddAmount(bultos, bl);
@@ -236,6 +244,7 @@ void FrmCEC::CargarCPTE() {
             AddAmount(importe, imp);
             bultosRenglones += paquetes;
             rows.append(std::move(cells));
+            db::ReportProgress(long(rows.size()), rs->RecordCount(), QStringLiteral("Cargando comprobantes"));
           };
           if (runtime::RunSteps({readRow, [&] { rs->MoveNext(); }}, handler).left) {
             list->AppendItems(std::move(rows));
@@ -244,20 +253,26 @@ void FrmCEC::CargarCPTE() {
         }
         const bool anyRow = !rows.isEmpty();
         list->AppendItems(std::move(rows));
+        if (anyRow) {
+          Ribbex1->SetSwitch(11, true);
+          Ribbex1->SetSwitch(15, true);
+        }
         if (anyRow && tab == TabEntregados) CmdMarcar_Click();
       },
       [&] {
-        if (shell::Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")).isEmpty()) bultos = bultosRenglones;
+        BultosPorRenglones = shell::Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")).isEmpty();
+        if (BultosPorRenglones) bultos = bultosRenglones;
       },
       [&] {
-        LblCpte->setText(PlainNumber(documentos));
-        LblKilos->setText(PlainNumber(kilos));
-        LblBultos->setText(PlainNumber(bultos));
-        LblM3->setText(PlainNumber(m3));
-        LblImporte->setText(shell::FmtMoneda(PlainNumber(importe), -1, false));
+        LblCpte->setText(delivery::PlainNumber(documentos));
+        LblKilos->setText(delivery::PlainNumber(kilos));
+        LblBultos->setText(delivery::PlainNumber(bultos));
+        LblM3->setText(delivery::PlainNumber(m3));
+        LblImporte->setText(shell::FmtMoneda(delivery::PlainNumber(importe), -1, false));
       },
   };
   runtime::RunSteps(steps, handler);
+  db::ReportProgress(0, 0, QString());  // done: the status bar lets go of the text
 }
 
 int FrmCEC::TotalBultos(const QString &TC, const QString &IdComprobante) {
