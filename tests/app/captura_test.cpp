@@ -53,8 +53,9 @@ TEST_F(ProgramTest, CapturaSavesTheLoadedWindow) {
   EXPECT_EQ(run({kParams, QStringLiteral("--captura"), png}), 0);
   QImage image;
   ASSERT_TRUE(image.load(png));
-  // The window at its design size (8970 x 8160 twips at 96 dpi), not an empty grab.
-  EXPECT_EQ(image.size(), QSize(598, 544));
+  // The window at its design width (8970 twips at 96 dpi) and its design height (8160 twips) grown by
+  // the toolbar and the ticked rows' figures, not an empty grab.
+  EXPECT_EQ(image.size(), QSize(598, 588));
   QSet<QRgb> colours;
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
   for (int y = 0; y < rgb.height(); y += 3)
