@@ -13,5 +13,6 @@ struct Command {
 int Lista(const QStringList &args);
 int Cargar(const QStringList &args);
 int Reporte(const QStringList &args);
+int Grabar(const QStringList &args);
 
 }  // namespace bench

@@ -11,6 +11,7 @@ const bench::Command kCommands[] = {
     {"cargar", "cargar [--documentos N]   document query of the pending tab vs. the engine", bench::Cargar},
     {"reporte", "reporte [--documentos N]   control report of all documents: read, PDF, whole print",
      bench::Reporte},
+    {"grabar", "grabar [--documentos N]   save of N ticked documents vs. one prepared UPDATE", bench::Grabar},
 };
 
 int Usage() {

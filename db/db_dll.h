@@ -112,7 +112,7 @@ private:
   QString DepuraSentencia(QString &Sentencia) const;
   void EjecutaScriptSQL(QString &SentenciaSQL, long &RecordsAffected);
 
-  // Helpers of the opening and the recovery (see db_dll.cpp and lost_connection.cpp).
+  // Helpers of the opening and the recovery (see db_dll.cpp and query_execution.cpp).
   void ArmarConexion();
   void PideParametros();
   QString ConnectionErrorMessage() const;

@@ -37,4 +37,21 @@ using FileDialogFactory = std::function<std::shared_ptr<FileDialogPort>()>;
 void SetFileDialogFactory(FileDialogFactory factory);
 std::shared_ptr<FileDialogPort> MakeFileDialog();
 
+// Progress of a long operation (loading documents, saving the ticked ones): steps done, the total
+// when known (-1 otherwise) and a short text. The answer is false when the operator asked to cancel.
+// The windows register one (status bar, banner) for as long as a registration object lives; the
+// latest registration alive is the one told. Without any nothing is shown and the work goes on.
+using ProgressReporter = std::function<bool(long done, long total, const QString &text)>;
+class ProgressRegistration {
+public:
+  explicit ProgressRegistration(ProgressReporter reporter);
+  ~ProgressRegistration();
+  ProgressRegistration(const ProgressRegistration &) = delete;
+  ProgressRegistration &operator=(const ProgressRegistration &) = delete;
+
+private:
+  unsigned long long id_;
+};
+bool ReportProgress(long done, long total, const QString &text);
+
 }  // namespace db

@@ -5,8 +5,10 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "document_columns.h"
 #include "frm_cec.h"
 #include "list_view.h"
+#include "marked_totals.h"
 #include "twips.h"
 
 namespace {
@@ -15,13 +17,14 @@ struct ColumnDesign {
   int letters;  // width: that many "X" in the window's font
   bool padded;  // holds a number padded to 12 characters: wide enough to show it whole
 };
+// In the order of delivery::DocumentColumn.
 constexpr ColumnDesign kColumns[] = {
     {"", 3, false},           {"TC  ", 8, false},     {"Nº Comprobante", 14, false},
     {"Fecha", 10, false},     {"Cuenta", 10, false},  {"Razon Social", 18, false},
     {"Importe", 10, true},    {"Cantidad", 10, true}, {"Domicilio", 15, false},
     {"Localidad", 15, false}, {"Vendedor", 5, false}, {"Fecha Entrega", 18, false},
 };
-constexpr int kFechaColumn = 3;
+static_assert(std::size(kColumns) == delivery::kDocumentColumnCount);
 // The widest padded number the columns are sized for, and the cell's own margins.
 const QString kWidestPadded = QStringLiteral("  9999999.99");
 constexpr int kCellMargins = 12;
@@ -47,7 +50,7 @@ void FrmCEC::Encolumnar(ui::ListView *lv) {
     if (wanted > pixels) lv->SetColumnWidth(column, ui::PixelsToTwips(wanted, logicalDpiX()));
   }
   // An operator reads "01/12" before "02/10" as a broken sort: the date column sorts by date.
-  lv->items()->setColumnSortsByDate(kFechaColumn, true);
+  lv->items()->setColumnSortsByDate(delivery::Col(delivery::DocumentColumn::Fecha), true);
 }
 
 void FrmCEC::ListView_ColumnClick(ui::ListView *lv, int column) {
@@ -60,12 +63,15 @@ void FrmCEC::CmdMarcar_Click() {
   switch (SSTab1->currentIndex()) {
     case TabPendientes:
       ListView1->items()->setAllChecked(true);
+      marcados1_->allTicked(true);
       break;
     case TabEntregados:
       ListView2->items()->setAllChecked(true);
+      marcados2_->allTicked(true);
       break;
     default:
       LstCpte->selectAll();
       break;
   }
+  ActualizarMarcados();
 }

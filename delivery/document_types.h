@@ -10,4 +10,10 @@ namespace delivery {
 // nothing is selected.
 QString TypeSelectionText(const QStringList &selectedEntries, bool paraCrystal);
 
+// Whether the list offers a type: the pro-forma invoice "FP" only when pro-forma is in use.
+bool ListsType(const QString &codigo, bool usaFacturaProforma);
+// Whether a type is ticked again at load: its trimmed code is one of the codes of the stored
+// selection text (" ('FA','NC')" or " ('FA,NC')"), letter case ignored.
+bool TypeWasStored(const QString &codigo, const QString &stored);
+
 }  // namespace delivery

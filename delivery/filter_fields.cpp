@@ -16,6 +16,7 @@
 #include "frm_cec.h"
 #include "list_view.h"
 #include "script_pieces.h"
+#include "toolbar.h"
 #include "vb_keys.h"
 
 namespace {
@@ -125,9 +126,11 @@ void FrmCEC::txtFields_GotFocus(int Index) {
   setBackColor(box, kFocusColor);
   box->setSelection(0, int(db::TrimBlanks(box->text()).size()));
   CampoActual = Index;
+  SwitchConsultar(Index);
 }
 
 void FrmCEC::txtFields_KeyDown(int Index, int KeyCode, int /*Shift*/) {
+  SwitchConsultar(Index);
   if (!maker::IsFieldAdvanceKey(KeyCode)) return;
   CampoValida(Index, txtFields.value(Index));
   if (!HuboError) maker::AdvanceFocus(KeyCode, txtFields.value(Index));
@@ -163,6 +166,7 @@ void FrmCEC::SSTab1_Click() {
 }
 
 void FrmCEC::Form_KeyDown(int KeyCode, int Shift) {
+  Ribbex1->KeyDown(KeyCode, Shift);
   if (KeyCode == ui::vbKeyReturn && Shift == ui::vbShiftMask)
     SSTab1->setCurrentIndex(SSTab1->currentIndex() == TabConfiguracion ? TabPendientes
                                                                        : SSTab1->currentIndex() + 1);
@@ -174,4 +178,6 @@ void FrmCEC::Form_KeyPress(int &KeyAscii) {
 
 void FrmCEC::DetalleOn(bool /*on*/) {
   for (QLineEdit *box : txtFields) box->setEnabled(true);
+  for (int number : {17, 16, 11, 12}) Ribbex1->SetSwitch(number, false);
+  Ribbex1->SetSwitch(10, true);
 }

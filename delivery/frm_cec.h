@@ -6,11 +6,18 @@
 //   filter_fields.cpp      the filter fields' events, the register check box, tabs and window keys
 //   query_documents.cpp    CargarCPTE and TotalBultos
 //   document_lists.cpp     Encolumnar, header sort, tick all
-//   document_types.cpp     FComprobantes
+//   document_columns.h     the lists' columns by name
+//   document_types.cpp     CargaCpte2, FComprobantes
+//   cash_registers.cpp     CargarUsuarios
+//   delivery_marking.cpp   tick and untick all, the save of the ticks (GrabarMarcas)
+//   marked_totals.cpp      the figures of the ticked rows
+//   toolbar_commands.cpp   Ribbex1's commands and switches
+//   status_progress.cpp    the status bar showing how far a long load or save got
 //   control_report.cpp     the control report and the sheet
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <memory>
 
 #include "db_dll.h"
 #include "query_documents.h"
@@ -30,10 +37,13 @@ namespace ui {
 class ListView;
 }
 namespace maker {
+class Ribbex;
 class SheetWindow;
-}
+}  // namespace maker
 namespace delivery {
 struct ControlReportScreen;
+class StatusBarProgress;
+class MarkedTotals;
 }
 
 class FrmCEC : public QMainWindow {
@@ -66,6 +76,13 @@ public:
   QLabel *LblM3 = nullptr;
   QLabel *LblImporte = nullptr;
   QStatusBar *sbStatusBar = nullptr;
+  maker::Ribbex *Ribbex1 = nullptr;
+  // The five figures of the ticked rows of the list shown ("Marcados").
+  QLabel *LblMarcCpte = nullptr;
+  QLabel *LblMarcBultos = nullptr;
+  QLabel *LblMarcKilos = nullptr;
+  QLabel *LblMarcM3 = nullptr;
+  QLabel *LblMarcImporte = nullptr;
 
   // ---- Screen state.
   int CampoActual = -1;             // index of the txtFields member that last got the focus
@@ -73,6 +90,7 @@ public:
   QString VistaActiva;              // the view the screen works on
   db::RecordsetPtr RegistroActivo;  // record holder opened by Inicializa
   bool VerTodasCajas = false;
+  bool BultosPorRenglones = false;  // the last load counted packages from the document lines
   // The parameter string handed to the start-up; empty: the process command line.
   QString Parametros;
 
@@ -116,6 +134,21 @@ public:
   // The sheet "Repartos" over the active view; nullptr when it could not be opened (shown).
   maker::SheetWindow *MostrarPlanilla();
 
+  void CmdDesmarcar_Click();
+  void CargaCpte2();
+  void CargarUsuarios();
+  // The save of the ticks, one transaction: the pending list's ticked documents get stamp and
+  // delivery date; from the delivered tab the unticked ones lose their stamp. Sets HuboError when a
+  // write failed.
+  void GrabarMarcas();
+  // Refreshes the "Marcados" figures of the list shown.
+  void ActualizarMarcados();
+
+  // ---- Toolbar.
+  void Ribbex1_Comando(const QString &Key);
+  // Switch 14 (CONSULTAR) from the Tag of the filter field `Index`.
+  void SwitchConsultar(int Index);
+
   // The filter field whose data field is `name` (letter case ignored); nullptr when none.
   QLineEdit *Campo(const QString &name) const;
 
@@ -134,6 +167,8 @@ private:
   void fitToColumns();
   void setTabOrders();
   void connectEvents();
+  void connectMarking();
+  void connectToolbar();
 
   // Key preview: the window sees a key before the control it is meant for.
   bool previewKey(QWidget *target, QKeyEvent *event);
@@ -142,6 +177,9 @@ private:
 
   // The register combo with its caption.
   void showRegisterCombo(bool visible);
+  // The control report of the delivered documents, shown from the delivered tab.
+  void ReporteDeEntregados();
+  ui::ListView *listaActiva() const;
 
   QLabel *LblCaja = nullptr;
   // Sends an event the window has previewed on to its control, without previewing it again.
@@ -149,4 +187,6 @@ private:
   QList<const QEvent *> redelivering_;  // the events being handed on, innermost last
   int focusedField_ = -1;               // the filter field that has the focus, as its events saw it
   bool unloaded_ = false;
+  std::unique_ptr<delivery::StatusBarProgress> progress_;          // the status bar as the progress port
+  std::unique_ptr<delivery::MarkedTotals> marcados1_, marcados2_;  // of ListView1 and ListView2
 };

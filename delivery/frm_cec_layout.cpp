@@ -22,6 +22,9 @@
 #include "frm_cec.h"
 #include "list_view.h"
 #include "status_bar.h"
+#include "marked_totals.h"
+#include "status_progress.h"
+#include "toolbar.h"
 #include "twips.h"
 
 namespace {
@@ -75,6 +78,8 @@ FrmCEC::FrmCEC(QWidget *parent) : QMainWindow(parent) {
   buildLayout();
   setTabOrders();
   connectEvents();
+  connectMarking();
+  connectToolbar();
   qApp->installEventFilter(this);
 }
 
@@ -83,6 +88,9 @@ FrmCEC::~FrmCEC() {
 }
 
 void FrmCEC::buildLayout() {
+  Ribbex1 = new maker::Ribbex(this);
+  addToolBar(Ribbex1);
+
   auto *central = new QWidget(this);
   central->setObjectName(QStringLiteral("centralWidget"));
   setCentralWidget(central);
@@ -117,6 +125,7 @@ void FrmCEC::buildLayout() {
   sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
   setStatusBar(sbStatusBar);
   shell::CrearPanelesBarraEstado(sbStatusBar);
+  progress_ = std::make_unique<delivery::StatusBarProgress>(sbStatusBar);
 
   // The design size is the client area's; the status bar is part of it.
   resize(px(this, kClientWidthTwips), ui::TwipsToPixels(kClientHeightTwips, logicalDpiY()));
@@ -303,6 +312,26 @@ QWidget *FrmCEC::buildTotalsBand() {
   LblKilos = total(3, "LblKilos", QStringLiteral("Kilos"));
   LblM3 = total(4, "LblM3", QStringLiteral("Mts. Cubicos"));
   LblImporte = total(5, "LblImporte", QStringLiteral("Importe"));
+  // The same figures for the ticked rows, as the operator ticks them.
+  auto *marcados = caption(QStringLiteral("Marcados :"), band);
+  marcados->setFont(bold);
+  grid->addWidget(marcados, 2, 0);
+  auto marked = [&](int column, const char *name) {
+    auto *value = new QLabel(band);
+    value->setObjectName(QLatin1String(name));
+    value->setFrameShape(QFrame::Panel);
+    value->setFrameShadow(QFrame::Sunken);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setMinimumHeight(value->fontMetrics().height() + 6);
+    value->setContentsMargins(2, 0, 4, 0);
+    grid->addWidget(value, 2, column);
+    return value;
+  };
+  LblMarcCpte = marked(1, "LblMarcCpte");
+  LblMarcBultos = marked(2, "LblMarcBultos");
+  LblMarcKilos = marked(3, "LblMarcKilos");
+  LblMarcM3 = marked(4, "LblMarcM3");
+  LblMarcImporte = marked(5, "LblMarcImporte");
   // Design captions, until Inicializa empties them.
   LblCpte->setText(QStringLiteral("0"));
   LblBultos->setText(QStringLiteral("0"));

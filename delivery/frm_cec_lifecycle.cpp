@@ -42,9 +42,11 @@ void FrmCEC::Form_Load() {
       [&] { maker::SetMousePointer(0); },
       [&] { Inicializa(); },
       [&] { fitToColumns(); },
+      [&] { CargaCpte2(); },
       [&] { shell::RestaurarEstadoFormulario(this); },
       [&] { SSTab1->setCurrentIndex(TabPendientes); },
       [&] { shell::ArmarBarraEstado(sbStatusBar, QString()); },
+      [&] { CargarUsuarios(); },
       [&] {
         // The operational date, from the server clock; not editable until the next Inicializa.
         QLineEdit *fecha = Campo(QStringLiteral("FHOPERATIVA"));

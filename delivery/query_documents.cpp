@@ -13,16 +13,21 @@
 #include "banner_port.h"
 #include "config_store.h"
 #include "connection.h"
+#include "document_columns.h"
 #include "formatting.h"
 #include "frm_cec.h"
 #include "list_view.h"
+#include "marked_totals.h"
+#include "ports.h"
 #include "recordset.h"
 #include "regional_settings.h"
 #include "script_pieces.h"
 #include "sql_literals.h"
 #include "startup.h"
 #include "step_runner.h"
+#include "toolbar.h"
 #include "utility.h"
+#include "utility_window.h"
 #include "variant_util.h"
 
 namespace delivery {
@@ -96,6 +101,12 @@ QString DefaultDateFrom(const QDate &today) {
   return QStringLiteral("01/%1/%2").arg(today.month()).arg(today.year(), 4, 10, QLatin1Char('0'));
 }
 
+QString PlainNumber(double value) {
+  QLocale locale = maker::RegionalLocale();
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
 QString PackagesQuery(const QString &tc, const QString &idComprobante) {
   return QStringLiteral("Select sum(Cantidad) as Cantidad from V_mv_CpteInsumos where tc = ") +
          db::QuoteSql(tc) + QStringLiteral(" and idcomprobante = ") + db::QuoteSql(idComprobante);
@@ -106,13 +117,6 @@ QString PackagesQuery(const QString &tc, const QString &idComprobante) {
 namespace {
 
 using runtime::Currency;
-
-// A double as VB's plain text form shows it: no grouping, the regional decimal character.
-QString PlainNumber(double value) {
-  QLocale locale = maker::RegionalLocale();
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(value, 'f', QLocale::FloatingPointShortest);
-}
 
 // Running totals are doubles; each value is added in currency arithmetic.
 void AddAmount(double &total, const Currency &amount) {
@@ -161,6 +165,7 @@ delivery::DocumentFilter FrmCEC::FiltroActual() const {
 }
 
 void FrmCEC::CargarCPTE() {
+  const maker::WaitCursor espera;
   auto handler = [](const runtime::RuntimeError &e) {
     db::Banner().CartelCerrar();
     return maker::ErrorDialog(e, std::nullopt, QStringLiteral("Cargar Clientes"));
@@ -212,14 +217,27 @@ void FrmCEC::CargarCPTE() {
         // statement, or stop with the rows so far.
         while (!rs->Eof()) {
           auto value = [&](int column) { return Text(rs->Fields().Item(column).Value()); };
+          Currency kg, bl, mc, imp;
           QString tc, id;
           int paquetes = 0;
           const std::vector<runtime::Step> row = {
               [&] { documentos += 1; },
-              [&] { AddAmount(kilos, maker::TextToAmount(value(c.kg))); },
-              [&] { AddAmount(bultos, maker::TextToAmount(value(c.bl))); },
-              [&] { AddAmount(m3, maker::TextToAmount(value(c.m3))); },
-              [&] { AddAmount(importe, maker::TextToAmount(value(c.importe))); },
+              [&] {
+                kg = maker::TextToAmount(value(c.kg));
+                AddAmount(kilos, kg);
+              },
+              [&] {
+                bl = maker::TextToAmount(value(c.bl));
+                AddAmount(bultos, bl);
+              },
+              [&] {
+                mc = maker::TextToAmount(value(c.m3));
+                AddAmount(m3, mc);
+              },
+              [&] {
+                imp = maker::TextToAmount(value(c.importe));
+                AddAmount(importe, imp);
+              },
               [&] {
                 tc = value(c.tc);
                 id = value(c.idComprobante);
@@ -227,11 +245,24 @@ void FrmCEC::CargarCPTE() {
               [&] { paquetes = TotalBultos(tc, id); },
               [&] { bultosRenglones += paquetes; },
               [&] {
-                rows.append(QStringList{
-                    QString(), tc, id, value(c.fecha), value(c.cuenta), value(c.nombre),
-                    maker::PadToWidth(shell::FmtMoneda(value(c.importe).trimmed(), -1, false), 12),
-                    maker::PadToWidth(QString::number(paquetes), 12), value(c.domicilio), value(c.localidad),
-                    value(c.idVendedor), value(c.fechaEntCpte)});
+                using delivery::Col;
+                using delivery::DocumentColumn;
+                QStringList cells(delivery::kDocumentColumnCount);
+                cells[Col(DocumentColumn::TC)] = tc;
+                cells[Col(DocumentColumn::IdComprobante)] = id;
+                cells[Col(DocumentColumn::Fecha)] = value(c.fecha);
+                cells[Col(DocumentColumn::Cuenta)] = value(c.cuenta);
+                cells[Col(DocumentColumn::RazonSocial)] = value(c.nombre);
+                cells[Col(DocumentColumn::Importe)] =
+                    maker::PadToWidth(shell::FmtMoneda(value(c.importe).trimmed(), -1, false), 12);
+                cells[Col(DocumentColumn::Cantidad)] = maker::PadToWidth(QString::number(paquetes), 12);
+                cells[Col(DocumentColumn::Domicilio)] = value(c.domicilio);
+                cells[Col(DocumentColumn::Localidad)] = value(c.localidad);
+                cells[Col(DocumentColumn::Vendedor)] = value(c.idVendedor);
+                cells[Col(DocumentColumn::FechaEntrega)] = value(c.fechaEntCpte);
+                delivery::AppendRowFigures(cells, kg, bl, mc, imp, paquetes);
+                rows.append(std::move(cells));
+                db::ReportProgress(long(rows.size()), rs->RecordCount(), QStringLiteral("Cargando comprobantes"));
               },
               [&] { rs->MoveNext(); },
           };
@@ -242,22 +273,28 @@ void FrmCEC::CargarCPTE() {
         }
         const bool anyRow = !rows.isEmpty();
         list->AppendItems(std::move(rows));
+        if (anyRow) {
+          Ribbex1->SetSwitch(11, true);
+          Ribbex1->SetSwitch(15, true);
+        }
         if (anyRow && tab == TabEntregados) CmdMarcar_Click();
       },
       // In case a banner is showing; this screen never opens one.
       [&] { db::Banner().CartelCerrar(); },
       [&] {
-        if (shell::Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")).isEmpty()) bultos = bultosRenglones;
+        BultosPorRenglones = shell::Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")).isEmpty();
+        if (BultosPorRenglones) bultos = bultosRenglones;
       },
       [&] {
-        LblCpte->setText(PlainNumber(documentos));
-        LblKilos->setText(PlainNumber(kilos));
-        LblBultos->setText(PlainNumber(bultos));
-        LblM3->setText(PlainNumber(m3));
-        LblImporte->setText(shell::FmtMoneda(PlainNumber(importe), -1, false));
+        LblCpte->setText(delivery::PlainNumber(documentos));
+        LblKilos->setText(delivery::PlainNumber(kilos));
+        LblBultos->setText(delivery::PlainNumber(bultos));
+        LblM3->setText(delivery::PlainNumber(m3));
+        LblImporte->setText(shell::FmtMoneda(delivery::PlainNumber(importe), -1, false));
       },
   };
   runtime::RunSteps(steps, handler);
+  db::ReportProgress(0, 0, QString());  // done: the status bar lets go of the text
 }
 
 int FrmCEC::TotalBultos(const QString &TC, const QString &IdComprobante) {

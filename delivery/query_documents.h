@@ -30,6 +30,9 @@ DocumentQuery BuildDocumentQuery(const DocumentFilter &filter);
 // The date-from filter when left empty: the first day of today's month, "01/3/2024".
 QString DefaultDateFrom(const QDate &today);
 
+// A double as VB's plain text form shows it: no grouping, the regional decimal character.
+QString PlainNumber(double value);
+
 // The packages of one document: the sum of its lines' quantities.
 QString PackagesQuery(const QString &tc, const QString &idComprobante);
 

@@ -60,6 +60,10 @@ void Connection::SetDefaultDatabase(const QString &name) {
   core_->guard([&] { provider.setDefaultDatabase(name); });
 }
 
+unsigned long Connection::Session() const {
+  return core_->opens;
+}
+
 int Connection::State() const {
   return core_->isOpen() ? adStateOpen : adStateClosed;
 }
@@ -73,6 +77,7 @@ void Connection::Open(const QString &connectionString, const QString &user, cons
     provider->open(cs, user, password, core_->connectionTimeout);
     core_->provider = std::move(provider);
   });
+  ++core_->opens;
 }
 
 void Connection::Close() {

@@ -36,6 +36,8 @@ public:
   QString DefaultDatabase() const;               // empty while closed
   void SetDefaultDatabase(const QString &name);  // 3704 while closed
   int State() const;                             // adStateClosed / adStateOpen
+  // Changes with every successful Open: work begun before a re-open (a transaction) is gone.
+  unsigned long Session() const;
 
   // An empty connection string uses ConnectionString; user and password, when given, replace
   // the string's. 3705 when already open. `options` is accepted and ignored.

@@ -18,6 +18,7 @@ struct ConnectionCore {
   int commandTimeout = 30;
   int connectionTimeout = 15;
   long isolationLevel = adXactReadCommitted;
+  unsigned long opens = 0;  // successful opens so far: a re-opened link is a new session
 
   bool isOpen() const { return provider && provider->isOpen(); }
 

@@ -27,6 +27,14 @@ int MousePointer() {
   return currentPointer();
 }
 
+WaitCursor::WaitCursor() : previous_(MousePointer()) {
+  SetMousePointer(kHourglass);
+}
+
+WaitCursor::~WaitCursor() {
+  SetMousePointer(previous_);
+}
+
 void PrepareForm(QWidget *window, int mode) {
   if (!window || mode != 0) return;
   window = window->window();

@@ -9,6 +9,19 @@ void SetMousePointer(int pointer);
 // The pointer set by SetMousePointer (0 when normal).
 int MousePointer();
 
+// The hourglass while the scope lives; the pointer it found comes back on every way out (a handler's
+// "leave", an exception, an early return).
+class WaitCursor {
+public:
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor &) = delete;
+  WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+  int previous_;
+};
+
 // Once while a window loads, with mode 0: centres the window on the screen it will show on (a saved
 // window state restored afterwards moves it back). Other modes change nothing.
 void PrepareForm(QWidget *window, int mode = 0);

@@ -11,6 +11,7 @@
 #include "db_dll.h"
 #include "demo_database.h"
 #include "frm_cec.h"
+#include "no_window_left.h"
 #include "qt_gtest.h"
 #include "recordset.h"
 #include "regional_settings.h"
@@ -42,8 +43,7 @@ protected:
     db::ReleaseSharedConnection();
     shell::ReleaseEstadisticasConnection();
     maker::UseSystemLocale();
-    for (QWidget *w : QApplication::topLevelWidgets())
-      EXPECT_FALSE(w->isVisible()) << "window left open: " << w->objectName().toStdString();
+    ExpectNoWindowLeftOpen();
   }
 
   FrmCEC &loaded() {

@@ -20,16 +20,24 @@
 #include "access_log.h"
 #include "config_store.h"
 #include "control_kinds.h"
+#include "document_columns.h"
 #include "frm_cec_fixture.h"
 #include "list_view.h"
+#include "ports.h"
+#include "status_progress.h"
+#include "utility_window.h"
 
 namespace {
 
+using delivery::Col;
+using delivery::DocumentColumn;
 using Pair = QPair<QString, QString>;
 
 QSet<Pair> ListedDocuments(const ui::ListView *lv) {
   QSet<Pair> docs;
-  for (int i = 0; i < lv->Count(); ++i) docs.insert({lv->SubItems(i, 1), lv->SubItems(i, 2)});
+  for (int i = 0; i < lv->Count(); ++i)
+    docs.insert(
+        {lv->SubItems(i, Col(DocumentColumn::TC)), lv->SubItems(i, Col(DocumentColumn::IdComprobante))});
   return docs;
 }
 
@@ -145,10 +153,10 @@ TEST_F(FrmCecTest, LoadPreparesTheScreen) {
       << fecha->text().toStdString();
   for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) EXPECT_TRUE(f.txtFields[i]->isEnabled()) << i;
   for (ui::ListView *lv : {f.ListView1, f.ListView2}) {
-    ASSERT_EQ(lv->ColumnHeaderCount(), 12);
-    EXPECT_EQ(lv->items()->columnText(1), QStringLiteral("TC  "));
-    EXPECT_EQ(lv->items()->columnText(2), QStringLiteral("Nº Comprobante"));
-    EXPECT_EQ(lv->items()->columnText(11), QStringLiteral("Fecha Entrega"));
+    ASSERT_EQ(lv->ColumnHeaderCount(), delivery::kDocumentColumnCount);
+    EXPECT_EQ(lv->items()->columnText(Col(DocumentColumn::TC)), QStringLiteral("TC  "));
+    EXPECT_EQ(lv->items()->columnText(Col(DocumentColumn::IdComprobante)), QStringLiteral("Nº Comprobante"));
+    EXPECT_EQ(lv->items()->columnText(Col(DocumentColumn::FechaEntrega)), QStringLiteral("Fecha Entrega"));
     EXPECT_EQ(lv->Count(), 0);
   }
   // Widths follow the window's font: "Razon Social" is 18 letters X wide, "TC  " 8.
@@ -163,6 +171,7 @@ TEST_F(FrmCecTest, LoadPreparesTheScreen) {
 
 TEST_F(FrmCecTest, UnloadStoresTheRegisterBoxAndTheTypeSelection) {
   FrmCEC &f = loaded();
+  f.LstCpte->clear();
   f.LstCpte->addItems({QStringLiteral("Factura A /    FA"), QStringLiteral("Nota de Crédito A /    NC"),
                        QStringLiteral("Recibo /    RC")});
   f.LstCpte->item(0)->setSelected(true);
@@ -180,6 +189,7 @@ TEST_F(FrmCecTest, UnloadStoresTheRegisterBoxAndTheTypeSelection) {
   FrmCEC &again = loaded();
   EXPECT_TRUE(again.chkcaja->isChecked());
   again.chkcaja->click();
+  again.LstCpte->clearSelection();
   again.close();
   Reconnect();
   EXPECT_EQ(shell::Cfg(QStringLiteral("RegistroCajaEntregaCptes")), QStringLiteral("NO"));
@@ -221,7 +231,7 @@ TEST_F(FrmCecTest, MissingDocumentViewLeavesTheScreenUsable) {
   Execute(QStringLiteral("DROP VIEW V_MV_CPTE"));
   dialogs.expect(QStringLiteral("no such table: V_MV_CPTE"), ui::vbAbort);
   FrmCEC &f = loaded();
-  EXPECT_EQ(f.ListView1->ColumnHeaderCount(), 12);
+  EXPECT_EQ(f.ListView1->ColumnHeaderCount(), delivery::kDocumentColumnCount);
   EXPECT_FALSE(f.Campo(QStringLiteral("FHOPERATIVA"))->text().isEmpty());
 
   dialogs.expect(QStringLiteral("no such table"), ui::vbAbort);
@@ -260,23 +270,27 @@ TEST_F(FrmCecTest, PendingListHoldsThePendingDocumentsWithTheirPackages) {
     bl += r[3].toDouble();
   }
   for (int i = 0; i < f.ListView1->Count(); ++i) {
-    const QString cell = f.ListView1->SubItems(i, 7);
+    const QString cell = f.ListView1->SubItems(i, Col(DocumentColumn::Cantidad));
     EXPECT_EQ(cell.size(), 12);
-    EXPECT_EQ(cell.trimmed(), packages.value({f.ListView1->SubItems(i, 1), f.ListView1->SubItems(i, 2)}));
+    EXPECT_EQ(cell.trimmed(), packages.value({f.ListView1->SubItems(i, Col(DocumentColumn::TC)),
+                                              f.ListView1->SubItems(i, Col(DocumentColumn::IdComprobante))}));
   }
   // The demo names a package unit, so the total is the documents' own packages.
   EXPECT_EQ(f.LblBultos->text(), QString::number(bl));
   // Sorted by seller, then date, type and number.
   for (int i = 1; i < f.ListView1->Count(); ++i)
-    EXPECT_LE(f.ListView1->SubItems(i - 1, 10), f.ListView1->SubItems(i, 10));
+    EXPECT_LE(f.ListView1->SubItems(i - 1, Col(DocumentColumn::Vendedor)),
+              f.ListView1->SubItems(i, Col(DocumentColumn::Vendedor)));
 }
 
 TEST_F(FrmCecTest, RegisterFilterListsExactlyThatRegistersDocuments) {
   FrmCEC &f = loaded();
   f.Campo(QStringLiteral("FECHA_DESDE"))->setText(kDesde);
   f.chkcaja->click();
-  f.CmbUsuarios->addItem(QStringLiteral("2   MOSTRADOR"));
-  f.CmbUsuarios->setCurrentIndex(0);
+  // The combo the load filled: the administrator sees every register.
+  const int mostrador = f.CmbUsuarios->findText(QStringLiteral("2   MOSTRADOR"));
+  ASSERT_GE(mostrador, 0);
+  f.CmbUsuarios->setCurrentIndex(mostrador);
   f.CmdGenerar->click();
   EXPECT_EQ(shell::G().gCaja, QStringLiteral("   2"));
 
@@ -313,7 +327,8 @@ TEST_F(FrmCecTest, DeliveredListComesTickedWithoutCheckBoxes) {
   EXPECT_EQ(f.ListView2->items()->checkedCount(), f.ListView2->Count());
   EXPECT_FALSE(f.ListView2->Checkboxes());
   EXPECT_FALSE(f.ListView1->Checkboxes());
-  for (int i = 0; i < f.ListView2->Count(); ++i) EXPECT_FALSE(f.ListView2->SubItems(i, 11).isEmpty());
+  for (int i = 0; i < f.ListView2->Count(); ++i)
+    EXPECT_FALSE(f.ListView2->SubItems(i, Col(DocumentColumn::FechaEntrega)).isEmpty());
 }
 
 class FrmCecSmallFixture : public FrmCecTest {
@@ -344,12 +359,12 @@ TEST_F(FrmCecSmallFixture, RowsTotalsAndCaptions) {
   FrmCEC &f = withTwoDocuments();
   f.CmdGenerar->click();
   ASSERT_EQ(f.ListView1->Count(), 2);
-  EXPECT_EQ(f.ListView1->items()->rowTexts(0),
+  EXPECT_EQ(f.ListView1->items()->rowTexts(0).mid(0, delivery::kDocumentColumnCount),
             (QStringList{"", "FA", "000100000001A", "02/03/2026", "1001", "ALFA SA", "     1234.50",
                          "           2", "Calle 1", "Rosario", "   1", ""}));
   // No lines: no packages. 2.5 packages round to the even 2.
-  EXPECT_EQ(f.ListView1->SubItems(1, 7), QStringLiteral("           0"));
-  EXPECT_EQ(f.ListView1->SubItems(1, 6), QStringLiteral("      100.00"));
+  EXPECT_EQ(f.ListView1->SubItems(1, Col(DocumentColumn::Cantidad)), QStringLiteral("           0"));
+  EXPECT_EQ(f.ListView1->SubItems(1, Col(DocumentColumn::Importe)), QStringLiteral("      100.00"));
   EXPECT_EQ(f.LblCpte->text(), QStringLiteral("2"));
   EXPECT_EQ(f.LblKilos->text(), QStringLiteral("12.75"));
   EXPECT_EQ(f.LblBultos->text(), QStringLiteral("7"));
@@ -371,7 +386,7 @@ TEST_F(FrmCecSmallFixture, RowsTotalsAndCaptions) {
   f.CmdGenerar->click();
   EXPECT_EQ(f.LblKilos->text(), QStringLiteral("12,75"));
   EXPECT_EQ(f.LblImporte->text(), QStringLiteral("1334,50"));
-  EXPECT_EQ(f.ListView1->SubItems(0, 6), QStringLiteral("     1234,50"));
+  EXPECT_EQ(f.ListView1->SubItems(0, Col(DocumentColumn::Importe)), QStringLiteral("     1234,50"));
 }
 
 TEST_F(FrmCecSmallFixture, FailingRowAsksAndLeavingKeepsRowsAndCaptions) {
@@ -385,10 +400,37 @@ TEST_F(FrmCecSmallFixture, FailingRowAsksAndLeavingKeepsRowsAndCaptions) {
   f.CmdGenerar->click();
   EXPECT_EQ(dialogs.pending(), 0);
   ASSERT_EQ(f.ListView1->Count(), 1);
-  EXPECT_EQ(f.ListView1->SubItems(0, 1), QStringLiteral("FA"));
+  EXPECT_EQ(f.ListView1->SubItems(0, Col(DocumentColumn::TC)), QStringLiteral("FA"));
   // Leaving skips the totals: the captions stay as Inicializa left them.
   for (QLabel *l : {f.LblCpte, f.LblKilos, f.LblBultos, f.LblM3, f.LblImporte})
     EXPECT_EQ(l->text(), QString()) << l->objectName().toStdString();
+  // The hourglass does not outlive the load, whichever way it ended.
+  EXPECT_EQ(maker::MousePointer(), 0);
+}
+
+TEST_F(FrmCecSmallFixture, LoadingReportsProgressUnderTheHourglassAndClearsTheStatusBar) {
+  FrmCEC &f = withTwoDocuments();
+  EXPECT_EQ(delivery::StatusBarProgress::Text(1200, 66000, QStringLiteral("Cargando comprobantes")),
+            QStringLiteral("Cargando comprobantes... 1200 de 66000"));
+  f.CmdGenerar->click();
+  EXPECT_EQ(maker::MousePointer(), 0);
+  QList<QPair<long, long>> reports;
+  QList<int> pointers;
+  {
+    // Registered after the window's status bar: this one is told, for as long as it lives.
+    const db::ProgressRegistration recorder([&](long done, long total, const QString &) {
+      reports.append({done, total});
+      pointers.append(maker::MousePointer());
+      return true;
+    });
+    f.CmdGenerar->click();
+  }
+  ASSERT_EQ(reports.size(), 3);
+  EXPECT_EQ(reports[0], (QPair<long, long>{1, 2}));
+  EXPECT_EQ(reports[1], (QPair<long, long>{2, 2}));
+  EXPECT_EQ(pointers[0], 11);
+  EXPECT_EQ(maker::MousePointer(), 0);
+  EXPECT_TRUE(f.sbStatusBar->currentMessage().isEmpty());
 }
 
 TEST_F(FrmCecSmallFixture, IgnoringAFailingStatementGoesOnWithTheRestOfItsRow) {
@@ -439,17 +481,18 @@ TEST_F(FrmCecTest, HeaderClickSortsAndFlipsTheOrder) {
                     header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
   };
-  clickColumn(5);
+  clickColumn(Col(DocumentColumn::RazonSocial));
   EXPECT_TRUE(f.ListView1->Sorted());
-  EXPECT_EQ(f.ListView1->SortKey(), 5);
+  EXPECT_EQ(f.ListView1->SortKey(), Col(DocumentColumn::RazonSocial));
   EXPECT_EQ(f.ListView1->SortOrder(), ui::lvwDescending);
-  const QString firstDescending = f.ListView1->SubItems(0, 5);
-  clickColumn(5);
+  const QString firstDescending = f.ListView1->SubItems(0, Col(DocumentColumn::RazonSocial));
+  clickColumn(Col(DocumentColumn::RazonSocial));
   EXPECT_EQ(f.ListView1->SortOrder(), ui::lvwAscending);
-  EXPECT_EQ(f.ListView1->SubItems(f.ListView1->Count() - 1, 5), firstDescending);
+  EXPECT_EQ(f.ListView1->SubItems(f.ListView1->Count() - 1, Col(DocumentColumn::RazonSocial)),
+            firstDescending);
   // Another column flips the order again, whatever it was.
-  clickColumn(3);
-  EXPECT_EQ(f.ListView1->SortKey(), 3);
+  clickColumn(Col(DocumentColumn::Fecha));
+  EXPECT_EQ(f.ListView1->SortKey(), Col(DocumentColumn::Fecha));
   EXPECT_EQ(f.ListView1->SortOrder(), ui::lvwDescending);
   // The date column sorts by date, and the header's arrow says which way the rows are.
   auto dates = [&] {

@@ -11,6 +11,7 @@
 
 #include "db_dll.h"
 #include "frm_acceso.h"
+#include "no_window_left.h"
 #include "ports.h"
 #include "qt_gtest.h"
 #include "scoped_end_program.h"
@@ -23,8 +24,7 @@ protected:
     db::SetLoginPrompt(nullptr);
     db::SetFileDialogFactory(nullptr);
     db::ReleaseSharedConnection();
-    for (QWidget *w : QApplication::topLevelWidgets())
-      if (w->isVisible()) ADD_FAILURE() << "window left open: " << w->objectName().toStdString();
+    ExpectNoWindowLeftOpen();
   }
 
   // Writes BASES.TXT in the program's directory, byte for byte.

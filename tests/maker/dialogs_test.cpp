@@ -9,6 +9,7 @@
 
 #include "file_dialog.h"
 #include "maker_test_support.h"
+#include "no_window_left.h"
 #include "pick_date.h"
 #include "qt_gtest.h"
 #include "temp_program_dir.h"
@@ -18,7 +19,7 @@ using maker::PickDateDialog;
 namespace {
 class MakerDialogs : public ::testing::Test {
 protected:
-  void TearDown() override { EXPECT_TRUE(VisibleTopLevels().isEmpty()); }
+  void TearDown() override { ExpectNoWindowLeftOpen(); }
 };
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "maker_test_support.h"
+#include "no_window_left.h"
 #include "qt_gtest.h"
 #include "utility_window.h"
 #include "vb_keys.h"
@@ -25,7 +26,7 @@ QLineEdit *Field(QWidget *parent, int index, const QString &dataField, const QSt
 
 class FormServices : public ::testing::Test {
 protected:
-  void TearDown() override { EXPECT_TRUE(VisibleTopLevels().isEmpty()); }
+  void TearDown() override { ExpectNoWindowLeftOpen(); }
 };
 
 }  // namespace

@@ -36,11 +36,3 @@ void WhenModal(std::function<void(T *)> act, bool *found, int triesLeft = 200) {
     while (QWidget *w = QApplication::activeModalWidget()) w->close();
   });
 }
-
-// Top-level windows still shown.
-inline QWidgetList VisibleTopLevels() {
-  QWidgetList shown;
-  for (QWidget *w : QApplication::topLevelWidgets())
-    if (w->isVisible()) shown << w;
-  return shown;
-}

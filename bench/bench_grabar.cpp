@@ -1,0 +1,180 @@
+// grabar: the save of the pending tab with every one of N pending documents ticked (one transaction,
+// per document its row read, its delivery date and its stamp), against one prepared UPDATE of the
+// same rows in one transaction on SQLite itself. Medians of a few rounds; every round starts from
+// the same N pending documents.
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "bench_commands.h"
+#include "bench_timing.h"
+#include "connection.h"
+#include "db_dll.h"
+#include "demo_database.h"
+#include "dialogs.h"
+#include "document_columns.h"
+#include "frm_cec.h"
+#include "list_view.h"
+#include "program_dir.h"
+#include "startup.h"
+
+namespace bench {
+
+namespace {
+
+const QString kParams = QStringLiteral(
+    "@Server=SQLITE; @DbName=DEMO; @Usuario=ADMIN; @Password=; @UsuarioLogeado=ADMIN; @Caja=1;");
+
+class CountingDialogs : public ui::Dialogs {
+public:
+  int MsgBox(const QString &prompt, int, const QString &title) override {
+    std::fprintf(stderr, "dialogo: %s %s\n", qPrintable(title), qPrintable(prompt));
+    ++shown;
+    return ui::vbCancel;
+  }
+  QString InputBox(const QString &prompt, const QString &, const QString &, bool *cancelled) override {
+    std::fprintf(stderr, "dialogo: %s\n", qPrintable(prompt));
+    ++shown;
+    if (cancelled) *cancelled = true;
+    return {};
+  }
+  int shown = 0;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+bool Exec(sqlite3 *db, const char *sql) {
+  char *message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  std::fprintf(stderr, "SQLite: %s\n", message ? message : "?");
+  sqlite3_free(message);
+  return false;
+}
+
+// Every document pending again; the number of them.
+long ResetToPending(sqlite3 *db) {
+  Exec(db, "UPDATE MV_CPTE SET FechaEntCpte = NULL, fechaentrega = NULL");
+  sqlite3_stmt *count = nullptr;
+  sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM MV_CPTE", -1, &count, nullptr);
+  const long n = sqlite3_step(count) == SQLITE_ROW ? long(sqlite3_column_int64(count, 0)) : -1;
+  sqlite3_finalize(count);
+  return n;
+}
+
+long Marked(sqlite3 *db) {
+  sqlite3_stmt *count = nullptr;
+  sqlite3_prepare_v2(
+      db, "SELECT COUNT(*) FROM MV_CPTE WHERE FechaEntCpte IS NOT NULL AND fechaentrega IS NOT NULL", -1,
+      &count, nullptr);
+  const long n = sqlite3_step(count) == SQLITE_ROW ? long(sqlite3_column_int64(count, 0)) : -1;
+  sqlite3_finalize(count);
+  return n;
+}
+
+// The baseline: stamp and date of every document by one prepared UPDATE in one transaction.
+void PreparedUpdate(sqlite3 *db, const std::vector<std::pair<QByteArray, QByteArray>> &keys) {
+  sqlite3_stmt *update = nullptr;
+  Exec(db, "BEGIN IMMEDIATE");
+  sqlite3_prepare_v2(
+      db, "UPDATE MV_CPTE SET FechaEntCpte = ?1, fechaentrega = ?2 WHERE TC = ?3 AND IdComprobante = ?4", -1,
+      &update, nullptr);
+  const QByteArray now =
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+  const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+  for (const auto &[tc, id] : keys) {
+    sqlite3_bind_text(update, 1, now.constData(), int(now.size()), SQLITE_STATIC);
+    sqlite3_bind_text(update, 2, today.constData(), int(today.size()), SQLITE_STATIC);
+    sqlite3_bind_text(update, 3, tc.constData(), int(tc.size()), SQLITE_STATIC);
+    sqlite3_bind_text(update, 4, id.constData(), int(id.size()), SQLITE_STATIC);
+    sqlite3_step(update);
+    sqlite3_reset(update);
+  }
+  sqlite3_finalize(update);
+  Exec(db, "COMMIT");
+}
+
+}  // namespace
+
+int Grabar(const QStringList &args) {
+  const long long n = IntOption(args, QStringLiteral("--documentos"), 2000);
+  if (n <= 0 || n > 1'000'000) {
+    std::fprintf(stderr, "--documentos N: un numero positivo\n");
+    return 2;
+  }
+  QTemporaryDir dir;
+  if (!dir.isValid()) return 1;
+  runtime::SetProgramDir(dir.path());
+  const QString file = dir.filePath(QStringLiteral("DEMO.db"));
+  const QDate hoy = QDate::currentDate();
+  demo::Options options;
+  options.documentos = int(n);
+  options.hoy = hoy;
+  demo::CreateDemoDatabase(file, options);
+
+  sqlite3 *raw = nullptr;
+  if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 1;
+  sqlite3_busy_timeout(raw, 30000);
+
+  CountingDialogs dialogs;
+  ui::InstallDialogs(&dialogs);
+  int exitCode = 0;
+  {
+    FrmCEC form;
+    form.Parametros = kParams;
+    form.Form_Load();
+    form.show();
+    form.Campo(QStringLiteral("FECHA_DESDE"))
+        ->setText(hoy.addDays(-89).toString(QStringLiteral("dd/MM/yyyy")));
+    form.SSTab1->setCurrentIndex(FrmCEC::TabPendientes);
+
+    const int rounds = n <= 5000 ? 5 : 3;
+    std::vector<double> ours, base;
+    long pending = 0, listed = 0, marked = 0, baseMarked = 0;
+    for (int r = 0; r < rounds; ++r) {
+      pending = ResetToPending(raw);
+      form.CargarCPTE();
+      form.CmdMarcar_Click();
+      listed = form.ListView1->items()->checkedCount();
+      ours.push_back(TimeMs([&] { form.GrabarMarcas(); }));
+      marked = Marked(raw);
+
+      std::vector<std::pair<QByteArray, QByteArray>> keys;
+      keys.reserve(size_t(listed));
+      for (int i = 0; i < form.ListView1->Count(); ++i)
+        keys.emplace_back(
+            form.ListView1->SubItems(i, delivery::Col(delivery::DocumentColumn::TC)).toUtf8(),
+            form.ListView1->SubItems(i, delivery::Col(delivery::DocumentColumn::IdComprobante)).toUtf8());
+      ResetToPending(raw);
+      base.push_back(TimeMs([&] { PreparedUpdate(raw, keys); }));
+      baseMarked = Marked(raw);
+    }
+    std::printf("grabar: %lld comprobantes, %ld pendientes, %ld marcados y grabados, mediana de %d vueltas\n",
+                n, pending, listed, rounds);
+    PrintRow("Grabar (una transaccion)", Median(ours));
+    PrintRow("  contra un UPDATE preparado", Median(ours), Median(base));
+    if (listed != pending || marked != listed || baseMarked != listed || form.HuboError ||
+        dialogs.shown > 0) {
+      std::fprintf(stderr,
+                   "resultados distintos: pendientes %ld, marcados %ld, grabados %ld / %ld, dialogos %d\n",
+                   pending, listed, marked, baseMarked, dialogs.shown);
+      exitCode = 1;
+    }
+    form.close();
+  }
+  sqlite3_close(raw);
+  db::ReleaseSharedConnection();
+  shell::ReleaseEstadisticasConnection();
+  ui::InstallDialogs(nullptr);
+  return exitCode;
+}
+
+}  // namespace bench

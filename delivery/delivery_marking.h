@@ -1,0 +1,26 @@
+#pragma once
+// The statements and texts of the delivery marking, as pure functions: the document's row opened for
+// its stamp, the delivery-date update and the notice of documents another workstation got to first.
+#include <QList>
+#include <QString>
+
+namespace delivery {
+
+struct DocumentKey {
+  QString tc;
+  QString idComprobante;
+};
+
+// The row whose stamp is written, opened updatable: "select fechaentcpte from v_mv_cpte where tc = 'FA'
+// and idcomprobante = '...'" with the texts as the list shows them.
+QString StampQuery(const DocumentKey &doc);
+
+// "update v_mv_cpte set fechaentrega = 'dd/mm/yyyy' where tc = 'FA' and idcomprobante = '...'", the
+// key texts trimmed.
+QString DeliveryDateStatement(const QString &fecha, const DocumentKey &doc);
+
+// The notice for documents that were skipped (already delivered by another workstation, or gone),
+// listing at most a few of them; empty text when none.
+QString SkippedNotice(const QString &heading, const QList<DocumentKey> &docs);
+
+}  // namespace delivery
