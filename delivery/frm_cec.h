@@ -7,6 +7,7 @@
 //   query_documents.cpp    CargarCPTE and TotalBultos
 //   document_lists.cpp     Encolumnar, header sort, tick all
 //   document_types.cpp     FComprobantes
+//   field_lookup.cpp       ConsultarCampo (the lookup of "CONSULTAR"; the map in lookup_table_map.cpp)
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -102,6 +103,11 @@ public:
 
   // The filter field whose data field is `name` (letter case ignored); nullptr when none.
   QLineEdit *Campo(const QString &name) const;
+
+  // ---- Field lookup.
+  // The picker of the field that last had the focus (CampoActual): calendar, customers, or the
+  // table its Tag names. Fields without a Tag do nothing.
+  void ConsultarCampo();
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
