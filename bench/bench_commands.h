@@ -12,5 +12,6 @@ struct Command {
 
 int Lista(const QStringList &args);
 int Cargar(const QStringList &args);
+int Consulta(const QStringList &args);
 
 }  // namespace bench

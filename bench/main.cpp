@@ -9,6 +9,7 @@ namespace {
 const bench::Command kCommands[] = {
     {"lista", "lista [--filas N] [--estandar]   list model and view: load, sort, tick", bench::Lista},
     {"cargar", "cargar [--documentos N]   document query of the pending tab vs. the engine", bench::Cargar},
+    {"consulta", "consulta [--clientes N]   customer picker: open, find per keystroke", bench::Consulta},
 };
 
 int Usage() {
