@@ -5,8 +5,8 @@
 
 #include "config_store.h"
 #include "consulta_sql.h"
-#include "field.h"
 #include "dialogs.h"
+#include "field.h"
 #include "lib_frm_cons3.h"
 #include "list_view.h"
 #include "recordset.h"
