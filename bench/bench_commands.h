@@ -14,5 +14,6 @@ int Lista(const QStringList &args);
 int Cargar(const QStringList &args);
 int Reporte(const QStringList &args);
 int Grabar(const QStringList &args);
+int Consulta(const QStringList &args);
 
 }  // namespace bench

@@ -12,6 +12,7 @@ const bench::Command kCommands[] = {
     {"reporte", "reporte [--documentos N]   control report of all documents: read, PDF, whole print",
      bench::Reporte},
     {"grabar", "grabar [--documentos N]   save of N ticked documents vs. one prepared UPDATE", bench::Grabar},
+    {"consulta", "consulta [--clientes N]   customer picker: open, find per keystroke", bench::Consulta},
 };
 
 int Usage() {

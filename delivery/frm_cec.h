@@ -14,6 +14,7 @@
 //   toolbar_commands.cpp   Ribbex1's commands and switches
 //   status_progress.cpp    the status bar showing how far a long load or save got
 //   control_report.cpp     the control report and the sheet
+//   field_lookup.cpp       ConsultarCampo (the lookup of "CONSULTAR"; the map in lookup_table_map.cpp)
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -151,6 +152,11 @@ public:
 
   // The filter field whose data field is `name` (letter case ignored); nullptr when none.
   QLineEdit *Campo(const QString &name) const;
+
+  // ---- Field lookup.
+  // The picker of the field that last had the focus (CampoActual): calendar, customers, or the
+  // table its Tag names. Fields without a Tag do nothing.
+  void ConsultarCampo();
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

@@ -37,7 +37,7 @@ void WriteCompany(const QString &file, const Options &options, const QDate &hoy)
   db.Exec(QString::fromUtf8(CompanySchemaSql()));
   // Each part draws from its own sequence, so changing one part leaves the others as they were.
   Random masterRandom(options.semilla);
-  const MasterData data = WriteMasterData(db, masterRandom, hoy);
+  const MasterData data = WriteMasterData(db, masterRandom, hoy, options.clientes);
   Random catalogRandom(options.semilla ^ 0x5bd1e995ULL);
   WriteCatalogs(db, catalogRandom, data, hoy);
   WriteSettingsAndUsers(db, data, hoy);
@@ -70,6 +70,8 @@ QString StatisticsFileFor(const QString &companyFile) {
 void CreateDemoDatabase(const QString &file, const Options &options) {
   if (options.documentos < 0)
     throw DemoError(QStringLiteral("La cantidad de documentos no puede ser negativa."));
+  if (options.clientes < 1 || options.clientes > 1000000)
+    throw DemoError(QStringLiteral("La cantidad de clientes debe estar entre 1 y 1000000."));
   const QFileInfo info(file);
   if (!info.absoluteDir().exists())
     throw DemoError(QStringLiteral("No existe la carpeta %1.").arg(info.absolutePath()));

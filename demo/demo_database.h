@@ -9,6 +9,7 @@ namespace demo {
 
 struct Options {
   int documentos = 2000;
+  int clientes = 200;
   std::uint64_t semilla = 1;
   QDate hoy;            // last day of the 90-day window; invalid means today
   bool forzar = false;  // replace existing files

@@ -10,10 +10,11 @@
 namespace {
 
 const char kUso[] =
-    "Uso: zdlv-demo ARCHIVO [--documentos N] [--semilla S] [--hoy aaaa-mm-dd] [--forzar]\n"
+    "Uso: zdlv-demo ARCHIVO [--documentos N] [--clientes N] [--semilla S] [--hoy aaaa-mm-dd] [--forzar]\n"
     "\n"
     "Crea la base de datos de demostración ARCHIVO y QV_ESTADISTICAS.db en la misma carpeta.\n"
     "  --documentos N   cantidad de comprobantes (por omisión 2000)\n"
+    "  --clientes N     cantidad de clientes (por omisión 200)\n"
     "  --semilla S      semilla de los datos; la misma semilla da la misma base (por omisión 1)\n"
     "  --hoy FECHA      último día de los 90 días de comprobantes (por omisión, hoy)\n"
     "  --forzar         reemplaza los archivos existentes\n";
@@ -57,6 +58,14 @@ std::optional<Parsed> Parse(const QStringList &args, QString &error) {
       p.options.documentos = value.toInt(&ok);
       if (!ok || p.options.documentos < 0) {
         error = QStringLiteral("cantidad de documentos inválida: %1").arg(value);
+        return std::nullopt;
+      }
+    } else if (arg == QLatin1String("--clientes")) {
+      if (!next()) return std::nullopt;
+      bool ok = false;
+      p.options.clientes = value.toInt(&ok);
+      if (!ok || p.options.clientes < 1 || p.options.clientes > 1000000) {
+        error = QStringLiteral("cantidad de clientes inválida: %1").arg(value);
         return std::nullopt;
       }
     } else if (arg == QLatin1String("--semilla")) {

@@ -362,15 +362,18 @@ QString NombreCliente(Random &random, QString &condIva) {
   }
 }
 
-void WriteClientes(SqliteFile &file, MasterData &data, Random &random, const QDate &hoy) {
+void WriteClientes(SqliteFile &file, MasterData &data, Random &random, const QDate &hoy, int cantidad) {
   QSet<QString> usados;
   QList<QVariantList> clientes;
   QList<QVariantList> contactos;
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < cantidad; ++i) {
     Cliente c;
     c.codigo = QString::number(10001 + i);
+    int intentos = 0;
     do c.razonSocial = NombreCliente(random, c.condIva);
-    while (usados.contains(c.razonSocial));
+    while (usados.contains(c.razonSocial) && ++intentos < 50);
+    // Large customer files run out of names: the code tells namesakes apart.
+    if (usados.contains(c.razonSocial)) c.razonSocial += QLatin1Char(' ') + c.codigo;
     usados.insert(c.razonSocial);
     const Localidad &loc = random.Pick(kLocalidades);
     c.localidad = QString::fromUtf8(loc.nombre);
@@ -514,12 +517,12 @@ void WriteArticulos(SqliteFile &file, MasterData &data, Random &random) {
 
 }  // namespace
 
-MasterData WriteMasterData(SqliteFile &file, Random &random, const QDate &hoy) {
+MasterData WriteMasterData(SqliteFile &file, Random &random, const QDate &hoy, int clientes) {
   MasterData data;
   data.empresa = QString::fromUtf8(random.Pick(kEmpresas));
   WriteOrganisation(file, data, random);
   WriteVendedores(file, data, random, hoy);
-  WriteClientes(file, data, random, hoy);
+  WriteClientes(file, data, random, hoy, clientes);
   WriteArticulos(file, data, random);
   return data;
 }

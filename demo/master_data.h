@@ -51,6 +51,6 @@ struct MasterData {
 
 // Company name, business units, deposits, registers, sellers, zones, customers, suppliers,
 // contacts, families and articles.
-MasterData WriteMasterData(SqliteFile &file, Random &random, const QDate &hoy);
+MasterData WriteMasterData(SqliteFile &file, Random &random, const QDate &hoy, int clientes = 200);
 
 }  // namespace demo

@@ -12,10 +12,12 @@
 #include "db_dll.h"
 #include "dialogs.h"
 #include "ini_reader.h"
+#include "lookup_catalogue.h"
 #include "odbc_settings.h"
 #include "parameter_string.h"
 #include "program_dir.h"
 #include "setting_rules.h"
+#include "sibling_programs.h"
 #include "step_runner.h"
 #include "utility.h"
 #include "workstation_info.h"
@@ -216,6 +218,14 @@ void IniciarAplicacion(bool usarIni, const QString &parametros, QString &cadenaC
       },
       [&] {
         if (!sinBase) cnn.gCnn()->SetDefaultDatabase(cnn.gDBName);
+      },
+      [&] {
+        // A catalogue that cannot be written must not cost the settings below.
+        runtime::RunSteps({[] {
+                            const QString ruta = RutaCatalogoConsultas();
+                            if (!ExisteArchivo(ruta)) CrearCatalogoConsultas(ruta);
+                          }},
+                          runtime::SkipSilently);
       },
       [&] {
         if (!sinBase) CargarConfiguracion(g.gDirectorioAplicacion);

@@ -74,6 +74,17 @@ TEST(DemoContent, CountsFollowTheRequestedDocuments) {
   }
 }
 
+TEST(DemoContent, CustomerCountIsAnOptionAndNamesStayUnique) {
+  TempProgramDir dir;
+  demo::Options options = Opciones(20);
+  options.clientes = 3000;
+  SqliteProbe db(Crear(dir, QStringLiteral("C.db"), options));
+  EXPECT_EQ(db.Count(QStringLiteral("SELECT count(*) FROM MA_CLIENTES")), 3000);
+  EXPECT_EQ(db.Count(QStringLiteral("SELECT count(DISTINCT Razon_Social) FROM MA_CLIENTES")), 3000);
+  options.clientes = 0;
+  EXPECT_THROW(Crear(dir, QStringLiteral("D.db"), options), demo::DemoError);
+}
+
 // The objects the program reads or writes, with the columns it uses.
 TEST_F(DemoDatabase, EveryObjectOfTheProgramHasItsColumns) {
   const struct {
