@@ -16,6 +16,7 @@
 #include "db_dll.h"
 #include "dialogs.h"
 #include "document_columns.h"
+#include "error_dialog.h"
 #include "formatting.h"
 #include "frm_cec.h"
 #include "list_view.h"
@@ -61,13 +62,11 @@ using delivery::Col;
 using delivery::DocumentColumn;
 using delivery::DocumentKey;
 
-const QString kRutina = QStringLiteral("Grabar Entregas");
-
 // The one place the save reports a failed write and takes the operator's answer (4 retry, 5 next
-// document, anything else leave). TraducirErrorActualizacion goes here once the shell has it.
+// document, anything else leave), in the operator's terms where the failure has them.
 int AvisarErrorGrabacion(const runtime::RuntimeError &e) {
   maker::SetMousePointer(0);
-  return maker::ErrorDialog(e, std::nullopt, kRutina);
+  return shell::TraducirErrorActualizacion(e, QString());
 }
 
 QList<DocumentKey> Documents(const ui::ListView *lv, bool ticked) {

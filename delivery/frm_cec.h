@@ -45,7 +45,7 @@ namespace delivery {
 struct ControlReportScreen;
 class StatusBarProgress;
 class MarkedTotals;
-}
+}  // namespace delivery
 
 class FrmCEC : public QMainWindow {
   Q_OBJECT

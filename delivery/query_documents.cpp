@@ -262,7 +262,8 @@ void FrmCEC::CargarCPTE() {
                 cells[Col(DocumentColumn::FechaEntrega)] = value(c.fechaEntCpte);
                 delivery::AppendRowFigures(cells, kg, bl, mc, imp, paquetes);
                 rows.append(std::move(cells));
-                db::ReportProgress(long(rows.size()), rs->RecordCount(), QStringLiteral("Cargando comprobantes"));
+                db::ReportProgress(long(rows.size()), rs->RecordCount(),
+                                   QStringLiteral("Cargando comprobantes"));
               },
               [&] { rs->MoveNext(); },
           };

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "banner_port.h"
 #include "access_log.h"
+#include "banner_port.h"
 #include "config_store.h"
 #include "control_kinds.h"
 #include "document_columns.h"
