@@ -16,14 +16,16 @@ void DB_Dll::setArchivoErrores(QVariant vNewValue) {
   gLogErr = runtime::TextOf(vNewValue);
 }
 
+QString DB_Dll::errorLogPath() const {
+  if (!gLogErr.isEmpty()) return gLogErr;
+  QString dir = runtime::ProgramDir();
+  if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+  return dir + QStringLiteral("QVERR.LOG");
+}
+
 qint16 DB_Dll::TratamientoErrores(const runtime::RuntimeError &CodErr, const QVariant &Botones,
                                   const QVariant &Rutina) {
-  QString logPath = gLogErr;
-  if (gLogErr.isEmpty()) {
-    QString dir = runtime::ProgramDir();
-    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-    logPath = dir + QStringLiteral("QVERR.LOG");
-  }
+  const QString logPath = errorLogPath();
   const QString message = maker::ErrorMessage(CodErr.number, CodErr.description);
   const QString routinePart = RoutinePart(Rutina);
   const QString title = CodErr.source + routinePart + QStringLiteral(" Aviso al operador!!! - 5 ");
