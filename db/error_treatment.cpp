@@ -14,10 +14,14 @@ void DB_Dll::setArchivoErrores(QVariant vNewValue) {
   gLogErr = runtime::TextOf(vNewValue);
 }
 
+QString DB_Dll::errorLogPath() const {
+  // An existing log in another letter case ("qverr.log") is appended to, never shadowed.
+  return gLogErr.isEmpty() ? maker::ProgramFile(QStringLiteral("QVERR.LOG")) : gLogErr;
+}
+
 qint16 DB_Dll::TratamientoErrores(const runtime::RuntimeError &CodErr, const QVariant &Botones,
                                   const QVariant &Rutina) {
-  // An existing log in another letter case ("qverr.log") is appended to, never shadowed.
-  const QString logPath = gLogErr.isEmpty() ? maker::ProgramFile(QStringLiteral("QVERR.LOG")) : gLogErr;
+  const QString logPath = errorLogPath();
   const QString message = maker::ErrorMessage(CodErr.number, CodErr.description);
   const QString routinePart = RoutinePart(Rutina);
   const QString title = CodErr.source + routinePart + QStringLiteral(" Aviso al operador!!! - 5 ");

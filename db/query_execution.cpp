@@ -4,8 +4,8 @@
 
 #include "connection.h"
 #include "db_dll.h"
-#include "oracle_dialect.h"
 #include "dialogs.h"
+#include "oracle_dialect.h"
 #include "recordset.h"
 #include "sql_synonyms.h"
 #include "step_runner.h"

@@ -5,11 +5,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include "access_log.h"
 #include "appearance.h"
 #include "config_store.h"
+#include "connection.h"
+#include "db_dll.h"
+#include "error_text.h"
 #include "formatting.h"
 #include "frm_cec.h"
 #include "list_view.h"
@@ -24,6 +28,8 @@ namespace {
 const QString kGrupoDatos = QStringLiteral("DATOS");
 const QString kClaveRegistroCaja = QStringLiteral("RegistroCajaEntregaCptes");
 const QString kClaveTipos = QStringLiteral("ZDLV_TC");
+// Each settings write of the close waits this long for another workstation's lock.
+constexpr int kCloseWriteSeconds = 2;
 
 QString SiNo(bool on) {
   return on ? QStringLiteral("SI") : QStringLiteral("NO");
@@ -89,12 +95,24 @@ void FrmCEC::Inicializa() {
 }
 
 void FrmCEC::Form_Unload() {
+  // Another workstation's lock must not freeze the close: its writes wait a few seconds in all,
+  // the window shows that it is busy, and a write that could not be done goes to the error log.
+  const maker::WaitCursor espera;
+  db::DB_Dll &cn = db::SharedConnection();
+  const int timeout = cn.gCnn()->CommandTimeout();
+  cn.gCnn()->SetCommandTimeout(kCloseWriteSeconds);
+  const auto restoreTimeout = qScopeGuard([&] { cn.gCnn()->SetCommandTimeout(timeout); });
+  const auto save = [&](const QString &clave, const QVariant &valor) {
+    QString fallo;
+    shell::GrabaDfg(clave, valor, QString(), false, kGrupoDatos, true, &fallo);
+    if (!fallo.isEmpty() && cn.gOpenFlag)
+      db::AppendLogLine(cn.errorLogPath(),
+                        db::ErrorLogLine(QDateTime::currentDateTime(), QStringLiteral(" - Form_Unload"),
+                                         clave + QStringLiteral(": ") + fallo, 0));
+  };
   const std::vector<runtime::Step> steps = {
-      [&] {
-        shell::GrabaDfg(kClaveRegistroCaja, SiNo(chkcaja->checkState() != Qt::Unchecked), QString(), false,
-                        kGrupoDatos, true);
-      },
-      [&] { shell::GrabaDfg(kClaveTipos, FComprobantes(false), QString(), false, kGrupoDatos, true); },
+      [&] { save(kClaveRegistroCaja, SiNo(chkcaja->checkState() != Qt::Unchecked)); },
+      [&] { save(kClaveTipos, FComprobantes(false)); },
       [&] { shell::GuardarEstadoFormulario(this); },
       [&] {
         if (RegistroActivo) db::SharedConnection().CierraRecordset(RegistroActivo);

@@ -86,7 +86,8 @@ QString ReadKey(db::DB_Dll &cnn, const QString &Clave, QString *ValorAux, const 
 }
 
 void WriteKey(db::DB_Dll &cnn, const QString &Clave, const QVariant &Valor, const QString &ValorAux,
-              bool PoliticaNegocio, const QString &Grupo, bool RecortarValor) {
+              bool PoliticaNegocio, const QString &Grupo, bool RecortarValor, QString *fallo = nullptr) {
+  if (fallo) fallo->clear();
   db::RecordsetPtr rs;
   QString sql;
   const auto opened = [&]() -> ado::Recordset & {
@@ -122,7 +123,10 @@ void WriteKey(db::DB_Dll &cnn, const QString &Clave, const QVariant &Valor, cons
         if (rs) cnn.CierraRecordset(rs);
       },
   };
-  runtime::RunSteps(steps, runtime::SkipSilently);
+  runtime::RunSteps(steps, [&](const runtime::RuntimeError &e) {
+    if (fallo && fallo->isEmpty()) *fallo = e.description;
+    return runtime::AnswerNext;
+  });
 }
 
 }  // namespace
@@ -141,8 +145,8 @@ QString CfgQV(const QString &Clave, QString *ValorAux) {
 }
 
 void GrabaDfg(const QString &Clave, const QVariant &Valor, const QString &ValorAux, bool PoliticaNegocio,
-              const QString &Grupo, bool RecortarValor) {
-  WriteKey(db::SharedConnection(), Clave, Valor, ValorAux, PoliticaNegocio, Grupo, RecortarValor);
+              const QString &Grupo, bool RecortarValor, QString *fallo) {
+  WriteKey(db::SharedConnection(), Clave, Valor, ValorAux, PoliticaNegocio, Grupo, RecortarValor, fallo);
 }
 
 void GrabaCfgQV(const QString &Clave, const QVariant &Valor, const QString &ValorAux, bool PoliticaNegocio,

@@ -15,9 +15,11 @@ QString Cfg(const QString &Clave, QString *ValorAux = nullptr);
 QString CfgQV(const QString &Clave, QString *ValorAux = nullptr);
 
 // Creates or updates the row of one key. The key is stored trimmed and upper-cased; an empty
-// ValorAux keeps the stored one.
+// ValorAux keeps the stored one. A failing step is skipped; `fallo`, when given, receives the
+// first failure's description (empty when the row was written).
 void GrabaDfg(const QString &Clave, const QVariant &Valor, const QString &ValorAux = {},
-              bool PoliticaNegocio = false, const QString &Grupo = {}, bool RecortarValor = true);
+              bool PoliticaNegocio = false, const QString &Grupo = {}, bool RecortarValor = true,
+              QString *fallo = nullptr);
 void GrabaCfgQV(const QString &Clave, const QVariant &Valor, const QString &ValorAux = {},
                 bool PoliticaNegocio = false, const QString &Grupo = {}, bool RecortarValor = true);
 

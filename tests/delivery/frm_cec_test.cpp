@@ -2,6 +2,8 @@
 // and the filter fields' events.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +196,31 @@ TEST_F(FrmCecTest, UnloadStoresTheRegisterBoxAndTheTypeSelection) {
   Reconnect();
   EXPECT_EQ(shell::Cfg(QStringLiteral("RegistroCajaEntregaCptes")), QStringLiteral("NO"));
   EXPECT_EQ(shell::Cfg(QStringLiteral("ZDLV_TC")), QString());
+}
+
+// Another workstation holds the write lock: the close still ends within seconds, leaves the
+// stored settings as they were, asks nothing and logs the writes it could not do.
+TEST_F(FrmCecTest, CloseUnderAnotherWorkstationsWriteLockEndsSoonAndLogs) {
+  FrmCEC &f = loaded();
+  db::SharedConnection().gCnn()->SetCommandTimeout(120);
+  f.chkcaja->click();
+  ado::Connection other;
+  other.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =DEMO;"));
+  other.BeginTrans();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  f.close();
+  EXPECT_LT(elapsed.elapsed(), 30000);
+  other.RollbackTrans();
+  other.Close();
+  EXPECT_EQ(db::SharedConnection().gCnn()->CommandTimeout(), 120);
+  EXPECT_EQ(shell::Cfg(QStringLiteral("RegistroCajaEntregaCptes")), QStringLiteral("NO"));
+  QFile log(dir.file(QStringLiteral("QVERR.LOG")));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString logged = QString::fromUtf8(log.readAll());
+  EXPECT_TRUE(logged.contains(QStringLiteral("Form_Unload"))) << logged.toStdString();
+  EXPECT_TRUE(logged.contains(QStringLiteral("RegistroCajaEntregaCptes"))) << logged.toStdString();
+  EXPECT_TRUE(logged.contains(QStringLiteral("ZDLV_TC"))) << logged.toStdString();
 }
 
 TEST_F(FrmCecTest, RegisterSettingIsReadIgnoringLetterCase) {
