@@ -132,6 +132,10 @@ public:
     width_ = device_.width() / scale;
     height_ = device_.height() / (device_.logicalDpiY() / 72.0);
     columns_ = Columns(data_.conCaja);
+    // The name gives up what the page lacks (the register column takes room).
+    qreal total = -kGap;
+    for (const Column &c : columns_) total += c.width + kGap;
+    if (total > width_) columns_[4].width -= total - width_;
     const QList<Group> groups = Groups(data_);
     Totals grand;
     for (const Group &g : groups) {

@@ -132,7 +132,8 @@ TEST(FormulaToWhere, MalformedFormulasAreClearErrorsAndGiveNoSql) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.formula.toStdString());
     const maker::WhereClause w = FormulaToWhere(c.formula);
-    EXPECT_TRUE(w.error.startsWith(QStringLiteral("Fórmula de selección incorrecta: "))) << w.error.toStdString();
+    EXPECT_TRUE(w.error.startsWith(QStringLiteral("Fórmula de selección incorrecta: ")))
+        << w.error.toStdString();
     EXPECT_TRUE(w.error.contains(c.error)) << w.error.toStdString();
     EXPECT_EQ(w.sql, QString());
   }
