@@ -17,6 +17,7 @@
 #include "formatting.h"
 #include "frm_cec.h"
 #include "list_view.h"
+#include "report_engine.h"
 #include "startup.h"
 #include "status_bar.h"
 #include "step_runner.h"
@@ -98,29 +99,36 @@ void FrmCEC::Form_Unload() {
   // Another workstation's lock must not freeze the close: its writes wait a few seconds in all,
   // the window shows that it is busy, and a write that could not be done goes to the error log.
   const maker::WaitCursor espera;
-  db::DB_Dll &cn = db::SharedConnection();
-  const int timeout = cn.gCnn()->CommandTimeout();
-  cn.gCnn()->SetCommandTimeout(kCloseWriteSeconds);
-  const auto restoreTimeout = qScopeGuard([&] { cn.gCnn()->SetCommandTimeout(timeout); });
-  const auto save = [&](const QString &clave, const QVariant &valor) {
-    QString fallo;
-    shell::GrabaDfg(clave, valor, QString(), false, kGrupoDatos, true, &fallo);
-    if (!fallo.isEmpty() && cn.gOpenFlag)
-      db::AppendLogLine(cn.errorLogPath(),
-                        db::ErrorLogLine(QDateTime::currentDateTime(), QStringLiteral(" - Form_Unload"),
-                                         clave + QStringLiteral(": ") + fallo, 0));
+  {
+    db::DB_Dll &cn = db::SharedConnection();
+    const int timeout = cn.gCnn()->CommandTimeout();
+    cn.gCnn()->SetCommandTimeout(kCloseWriteSeconds);
+    const auto restoreTimeout = qScopeGuard([&] { cn.gCnn()->SetCommandTimeout(timeout); });
+    const auto save = [&](const QString &clave, const QVariant &valor) {
+      QString fallo;
+      shell::GrabaDfg(clave, valor, QString(), false, kGrupoDatos, true, &fallo);
+      if (!fallo.isEmpty() && cn.gOpenFlag)
+        db::AppendLogLine(cn.errorLogPath(),
+                          db::ErrorLogLine(QDateTime::currentDateTime(), QStringLiteral(" - Form_Unload"),
+                                           clave + QStringLiteral(": ") + fallo, 0));
+    };
+    const std::vector<runtime::Step> steps = {
+        [&] { save(kClaveRegistroCaja, SiNo(chkcaja->checkState() != Qt::Unchecked)); },
+        [&] { save(kClaveTipos, FComprobantes(false)); },
+        [&] { shell::GuardarEstadoFormulario(this); },
+        [&] {
+          if (RegistroActivo) cn.CierraRecordset(RegistroActivo);
+          RegistroActivo.reset();
+        },
+    };
+    runtime::RunSteps(steps, runtime::SkipSilently);
+  }
+  // The connection goes last, once its time-out is back as it was: nothing may use it afterwards.
+  const std::vector<runtime::Step> release = {
+      [] { maker::ReleaseReports(); },
+      [] { shell::FinalizarAplicacion(); },
   };
-  const std::vector<runtime::Step> steps = {
-      [&] { save(kClaveRegistroCaja, SiNo(chkcaja->checkState() != Qt::Unchecked)); },
-      [&] { save(kClaveTipos, FComprobantes(false)); },
-      [&] { shell::GuardarEstadoFormulario(this); },
-      [&] {
-        if (RegistroActivo) db::SharedConnection().CierraRecordset(RegistroActivo);
-        RegistroActivo.reset();
-      },
-      [&] { shell::FinalizarAplicacion(); },
-  };
-  runtime::RunSteps(steps, runtime::SkipSilently);
+  runtime::RunSteps(release, runtime::SkipSilently);
 }
 
 void FrmCEC::closeEvent(QCloseEvent *event) {
