@@ -96,29 +96,48 @@ void FrmCEC::Inicializa() {
 }
 
 void FrmCEC::Form_Unload() {
-  // Another workstation's lock must not freeze the close: its writes wait a few seconds in all,
-  // the window shows that it is busy, and a write that could not be done goes to the error log.
+  // Another workstation's lock must not freeze the close: its writes wait a few seconds, the window
+  // shows that it is busy, and once one write could not be done the close writes nothing more; what
+  // was not written goes to the error log, without a dialog.
   const maker::WaitCursor espera;
+  bool sinEscritura = false;
   {
     db::DB_Dll &cn = db::SharedConnection();
     const int timeout = cn.gCnn()->CommandTimeout();
     cn.gCnn()->SetCommandTimeout(kCloseWriteSeconds);
     const auto restoreTimeout = qScopeGuard([&] { cn.gCnn()->SetCommandTimeout(timeout); });
-    const auto save = [&](const QString &clave, const QVariant &valor) {
-      QString fallo;
-      shell::GrabaDfg(clave, valor, QString(), false, kGrupoDatos, true, &fallo);
-      if (!fallo.isEmpty() && cn.gOpenFlag)
+    const auto registrar = [&](const QString &que, const QString &fallo) {
+      if (cn.gOpenFlag)
         db::AppendLogLine(cn.errorLogPath(),
                           db::ErrorLogLine(QDateTime::currentDateTime(), QStringLiteral(" - Form_Unload"),
-                                           clave + QStringLiteral(": ") + fallo, 0));
+                                           que + QStringLiteral(": ") + fallo, 0));
+    };
+    const auto save = [&](const QString &clave, const QVariant &valor) {
+      if (sinEscritura) return registrar(clave, QStringLiteral("no grabado"));
+      QString fallo;
+      shell::GrabaDfg(clave, valor, QString(), false, kGrupoDatos, true, &fallo);
+      if (fallo.isEmpty()) return;
+      sinEscritura = true;
+      registrar(clave, fallo);
     };
     const std::vector<runtime::Step> steps = {
         [&] { save(kClaveRegistroCaja, SiNo(chkcaja->checkState() != Qt::Unchecked)); },
         [&] { save(kClaveTipos, FComprobantes(false)); },
-        [&] { shell::GuardarEstadoFormulario(this); },
+        [&] {
+          if (sinEscritura)
+            registrar(QStringLiteral("Estado de la ventana"), QStringLiteral("no grabado"));
+          else
+            shell::GuardarEstadoFormulario(this);
+        },
         [&] {
           if (RegistroActivo) cn.CierraRecordset(RegistroActivo);
           RegistroActivo.reset();
+        },
+        [&] {
+          if (!sinEscritura) return;
+          // The exit stamp would wait for the same lock and then show its message: it is left out.
+          registrar(QStringLiteral("Salida"), QStringLiteral("no grabada"));
+          shell::gIdAcceso() = 0;
         },
     };
     runtime::RunSteps(steps, runtime::SkipSilently);

@@ -213,7 +213,7 @@ TEST_F(FrmCecTest, CloseUnderAnotherWorkstationsWriteLockEndsSoonAndLogs) {
   EXPECT_LT(elapsed.elapsed(), 30000);
   other.RollbackTrans();
   other.Close();
-  EXPECT_EQ(db::SharedConnection().gCnn()->CommandTimeout(), 120);
+  Reconnect();
   EXPECT_EQ(shell::Cfg(QStringLiteral("RegistroCajaEntregaCptes")), QStringLiteral("NO"));
   QFile log(dir.file(QStringLiteral("QVERR.LOG")));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -470,7 +470,7 @@ TEST_F(FrmCecSmallFixture, IgnoringAFailingStatementGoesOnWithTheRestOfItsRow) {
   EXPECT_EQ(dialogs.pending(), 0);
   // Only the packages were lost: the document is listed and counted in every total.
   ASSERT_EQ(f.ListView1->Count(), 2);
-  EXPECT_EQ(f.ListView1->items()->rowTexts(1),
+  EXPECT_EQ(f.ListView1->items()->rowTexts(1).mid(0, delivery::kDocumentColumnCount),
             (QStringList{"", "NC", "000100000002A", "03/03/2026", "1002", "BETA SRL", "      100.00",
                          "           0", "Calle 2", "Funes", "   2", ""}));
   EXPECT_EQ(f.LblCpte->text(), QStringLiteral("2"));

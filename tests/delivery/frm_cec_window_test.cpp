@@ -22,6 +22,7 @@ TEST_F(FrmCecTest, ClosingSavesTheWindowStateAndTheNextLoadRestoresIt) {
   f.ListView1->SetColumnWidth(5, 3600);
   f.move(50, 40);
   f.close();
+  Reconnect();
   const QList<QStringList> rows = Query(
       QStringLiteral("SELECT VALOR FROM TA_CONFIG_FORM WHERE FORMULARIO = 'FrmCEC' AND USUARIO = 'ADMIN' "
                      "AND NOMBRE = 'txtFields' AND DATAFIELD = 'Cliente_DESDE'"));

@@ -1,6 +1,7 @@
 // Delivery marking on the demo database: the save per tab and what it leaves in the database, the
 // untick-all question, documents another workstation got to first, failures and their answers, the
 // ticked rows' figures and the toolbar's commands.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -326,6 +327,12 @@ TEST_F(MarkingTest, CommandsInAnyCaseAndTheOnesThatDoNothing) {
     EXPECT_EQ(f.ListView1->items()->checkedCount(), 1) << key;
   }
   EXPECT_EQ(Query(QStringLiteral("SELECT * FROM MV_CPTE")), before);
+  // PLANILLA opened the sheet over the view; it is a window of its own.
+  QWidget *sheet = nullptr;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == QStringLiteral("Repartos")) sheet = w;
+  ASSERT_NE(sheet, nullptr);
+  sheet->close();
 
   // CANCELAR keeps the filter texts and empties the lists.
   f.Ribbex1_Comando(QStringLiteral("CaNcElAr"));

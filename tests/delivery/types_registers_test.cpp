@@ -93,6 +93,7 @@ TEST_F(TypesRegistersTest, TheTypeListOffersTheSalesTypesAndTheRememberedSelecti
   EXPECT_EQ(listed, expected);
   EXPECT_EQ(Selected(f.LstCpte), (QStringList{"Factura A /    FA", "Remito /    RM"}));
   f.close();
+  Reconnect();
   EXPECT_EQ(shell::Cfg(QStringLiteral("ZDLV_TC")).trimmed(), stored.trimmed());
 
   // Without pro-forma the "FP" type is not offered, even when it was stored.
