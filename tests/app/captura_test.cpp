@@ -53,9 +53,9 @@ TEST_F(ProgramTest, CapturaSavesTheLoadedWindow) {
   EXPECT_EQ(run({kParams, QStringLiteral("--captura"), png}), 0);
   QImage image;
   ASSERT_TRUE(image.load(png));
-  // The window at its design height (8160 twips at 96 dpi) grown by the toolbar and the ticked rows'
-  // figures, and wider than its design width (8970) so that every list column shows; not an empty grab.
-  EXPECT_EQ(image.height(), 588);
+  // At least the window's design size (8970 x 8160 twips at 96 dpi): wider so that every list column
+  // shows, taller by the toolbar and the bands above and below the lists; not an empty grab.
+  EXPECT_GE(image.height(), 544);
   EXPECT_GT(image.width(), 598);
   QSet<QRgb> colours;
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);

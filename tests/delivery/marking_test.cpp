@@ -267,7 +267,7 @@ TEST_F(TwoWorkstationsTest, ALockedDatabaseAsksAndLeavingWritesNothing) {
   const Doc d = At(f.ListView1, 0);
   Tick(f.ListView1, 0);
   auto scope = std::make_unique<ado::TransactionScope>(other);  // the other one is writing
-  dialogs.expect(QStringLiteral("Rutina: Grabar Entregas"), ui::vbAbort);
+  dialogs.expect(QStringLiteral("database is locked"), ui::vbAbort);
   f.Ribbex1_Comando(QStringLiteral("GRABAR"));
   EXPECT_EQ(dialogs.pending(), 0);
   EXPECT_TRUE(f.HuboError);
