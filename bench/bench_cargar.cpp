@@ -1,14 +1,17 @@
 // cargar: "&Cargar Comprobantes" on the pending tab of a demo database of N documents, with no filter
 // but the date range that covers them all, against the same SELECT and the same per-document package
-// sums run straight on the engine: through the ADO layer, and on SQLite itself with prepared
-// statements.
+// sums run straight on the engine: through the ADO layer, and on SQLite itself with one prepared
+// statement re-bound per document; and against the floor: one SELECT on SQLite whose package sum
+// is a correlated subquery. Medians of a few rounds.
 #include <sqlite3.h>
 
 #include <QDate>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "bench_commands.h"
 #include "bench_timing.h"
@@ -109,6 +112,33 @@ long OnSqlite(const QString &file, const QString &select, QString &error) {
   return documents;
 }
 
+// The floor: the SELECT with the packages as a correlated subquery, one statement on SQLite.
+long FloorOnSqlite(const QString &file, const QString &select, QString &error) {
+  const QString head = QStringLiteral("SELECT  * ");
+  const QString withPackages =
+      QStringLiteral(
+          "SELECT a.*, (select sum(i.Cantidad) from V_mv_CpteInsumos i where i.tc = a.tc and "
+          "i.idcomprobante = a.idcomprobante) AS Paquetes ") +
+      select.mid(head.size());
+  sqlite3 *db = nullptr;
+  sqlite3_stmt *rows = nullptr;
+  long documents = 0;
+  if (!select.startsWith(head) ||
+      sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, adaptedOn(db, withPackages).toUtf8().constData(), -1, &rows, nullptr) !=
+          SQLITE_OK) {
+    error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("select");
+  } else {
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+      for (int i = 0; i < sqlite3_column_count(rows); ++i) (void)sqlite3_column_text(rows, i);
+      ++documents;
+    }
+  }
+  sqlite3_finalize(rows);
+  sqlite3_close(db);
+  return documents;
+}
+
 }  // namespace
 
 int Cargar(const QStringList &args) {
@@ -141,29 +171,31 @@ int Cargar(const QStringList &args) {
     form.SSTab1->setCurrentIndex(FrmCEC::TabPendientes);
     const QString select = delivery::BuildDocumentQuery(form.FiltroActual()).sql;
 
-    const int rounds = n <= 20000 ? 3 : 1;
-    double ours = 0, ado = 0, raw = 0;
-    long adoDocs = 0, rawDocs = 0;
+    const int rounds = int(std::max(3LL, IntOption(args, QStringLiteral("--vueltas"), 3)));
+    std::vector<double> ours, ado, raw, floor;
+    long adoDocs = 0, rawDocs = 0, floorDocs = 0;
     QString error;
     ado::Connection &cn = *db::SharedConnection().gCnn();
+    // Interleaved, so a load on the machine touches every column alike.
     for (int r = 0; r < rounds; ++r) {
-      const double o = TimeMs([&] { form.CargarCPTE(); });
-      const double a = TimeMs([&] { adoDocs = ThroughAdo(cn, select); });
-      const double s = TimeMs([&] { rawDocs = OnSqlite(file, select, error); });
-      ours = r == 0 ? o : std::min(ours, o);
-      ado = r == 0 ? a : std::min(ado, a);
-      raw = r == 0 ? s : std::min(raw, s);
+      ours.push_back(TimeMs([&] { form.CargarCPTE(); }));
+      ado.push_back(TimeMs([&] { adoDocs = ThroughAdo(cn, select); }));
+      raw.push_back(TimeMs([&] { rawDocs = OnSqlite(file, select, error); }));
+      floor.push_back(TimeMs([&] { floorDocs = FloorOnSqlite(file, select, error); }));
     }
     const long listed = form.ListView1->Count();
-    std::printf("cargar: %lld comprobantes en la base (creada en %.1f s), %ld pendientes listados\n", n,
-                createMs / 1000, listed);
-    PrintRow("CargarCPTE, pestana pendientes", ours);
-    PrintRow("  contra SELECT + bultos por ADO", ours, ado);
-    PrintRow("  contra SELECT + bultos en SQLite", ours, raw);
+    std::printf(
+        "cargar: %lld comprobantes en la base (creada en %.1f s), %ld pendientes listados, mediana de %d "
+        "vueltas\n",
+        n, createMs / 1000, listed, rounds);
+    PrintRow("CargarCPTE, pestana pendientes", Median(ours));
+    PrintRow("  contra SELECT + bultos por ADO", Median(ours), Median(ado));
+    PrintRow("  contra SELECT + bultos preparado", Median(ours), Median(raw));
+    PrintRow("  contra un SELECT con subconsulta", Median(ours), Median(floor));
     if (!error.isEmpty()) std::fprintf(stderr, "SQLite: %s\n", qPrintable(error));
-    if (adoDocs != listed || rawDocs != listed || dialogs.shown > 0) {
-      std::fprintf(stderr, "resultados distintos: lista %ld, ADO %ld, SQLite %ld, dialogos %d\n", listed,
-                   adoDocs, rawDocs, dialogs.shown);
+    if (adoDocs != listed || rawDocs != listed || floorDocs != listed || dialogs.shown > 0) {
+      std::fprintf(stderr, "resultados distintos: lista %ld, ADO %ld, SQLite %ld, piso %ld, dialogos %d\n",
+                   listed, adoDocs, rawDocs, floorDocs, dialogs.shown);
       exitCode = 1;
     }
     form.close();

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace bench {
 
@@ -15,6 +17,12 @@ double TimeMs(F &&f) {
   t.start();
   f();
   return t.nsecsElapsed() / 1e6;
+}
+
+inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 // Value of "--name N" in args, or the fallback; -1 when the value is not a positive number.

@@ -8,7 +8,8 @@
 namespace {
 const bench::Command kCommands[] = {
     {"lista", "lista [--filas N] [--estandar]   list model and view: load, sort, tick", bench::Lista},
-    {"cargar", "cargar [--documentos N]   document query of the pending tab vs. the engine", bench::Cargar},
+    {"cargar", "cargar [--documentos N] [--vueltas R]   document query of the pending tab vs. the engine",
+     bench::Cargar},
     {"reporte", "reporte [--documentos N]   control report of all documents: read, PDF, whole print",
      bench::Reporte},
     {"grabar", "grabar [--documentos N]   save of N ticked documents vs. one prepared UPDATE", bench::Grabar},

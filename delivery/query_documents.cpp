@@ -4,10 +4,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <optional>
 
 #include "ado_constants.h"
 #include "banner_port.h"
@@ -86,14 +88,16 @@ DocumentQuery BuildDocumentQuery(const DocumentFilter &f) {
 
   const bool pendientes = f.tab == FrmCEC::TabPendientes;
   const QString from = q.caja.isEmpty() ? kFromPlain : kFromJoin;
-  QString tail;
-  if (pendientes)
-    tail = q.caja.isEmpty() ? QStringLiteral(" AND (FechaEntCpte is null)  order by a.idvendedor")
-                            : QStringLiteral(" AND (FechaEntCpte is null)  order by A.idvendedor");
-  else
-    tail = QStringLiteral(" AND not (a.FechaEntCpte is null)  order by a.idvendedor");
+  const QString state = pendientes ? QStringLiteral(" AND (FechaEntCpte is null) ")
+                                   : QStringLiteral(" AND not (a.FechaEntCpte is null) ");
+  const QString order = pendientes && !q.caja.isEmpty() ? QStringLiteral(" order by A.idvendedor")
+                                                        : QStringLiteral(" order by a.idvendedor");
 
-  q.sql = QStringLiteral("SELECT ") + QStringLiteral(" * ") + from + w + tail + orderSuffix(f.orden);
+  q.sql = QStringLiteral("SELECT ") + QStringLiteral(" * ") + from + w + state + order + orderSuffix(f.orden);
+  q.packagesSql = QStringLiteral(
+                      "SELECT a.tc, a.idcomprobante, (select sum(i.Cantidad) from V_mv_CpteInsumos i "
+                      "where i.tc = a.tc and i.idcomprobante = a.idcomprobante) as Cantidad ") +
+                  from + w + state;
   return q;
 }
 
@@ -142,6 +146,10 @@ int ColumnOf(ado::Recordset &rs, const char *name) {
   return -1;
 }
 
+QString DocumentKey(const QString &tc, const QString &idComprobante) {
+  return tc + QChar(0x1f) + idComprobante;
+}
+
 }  // namespace
 
 delivery::DocumentFilter FrmCEC::FiltroActual() const {
@@ -173,8 +181,11 @@ void FrmCEC::CargarCPTE() {
   db::DB_Dll &cnn = db::SharedConnection();
   const int tab = SSTab1->currentIndex();
   ui::ListView *list = tab == TabPendientes ? ListView1 : ListView2;
-  QString sentencia;
+  QString sentencia, sentenciaBultos;
   db::RecordsetPtr rs;
+  // Each listed document's packages (the sum's text) by TC and number. A document missing there
+  // (the statement failed and the operator went on, or it was added in between) asks on its own.
+  std::optional<QHash<QString, QString>> paquetesPorDocumento;
   double documentos = 0, kilos = 0, bultos = 0, bultosRenglones = 0, m3 = 0, importe = 0;
   QList<QStringList> rows;
 
@@ -188,8 +199,27 @@ void FrmCEC::CargarCPTE() {
         const delivery::DocumentQuery q = delivery::BuildDocumentQuery(FiltroActual());
         shell::G().gCaja = q.caja;
         sentencia = q.sql;
+        sentenciaBultos = q.packagesSql;
       },
       [&] { cnn.AbrirRecordset(sentencia, rs, cnn.gCnn(), 0, 1, -1, true); },
+      [&] {
+        if (!rs || rs->State() == ado::adStateClosed || rs->Eof()) return;
+        db::RecordsetPtr lineas;
+        cnn.AbrirRecordset(sentenciaBultos, lineas, cnn.gCnn(), 0, 1, -1, true);
+        QHash<QString, QString> porDocumento;
+        if (lineas && lineas->State() != ado::adStateClosed) {
+          const int tc = ColumnOf(*lineas, "tc");
+          const int id = ColumnOf(*lineas, "idcomprobante");
+          const int cantidad = ColumnOf(*lineas, "Cantidad");
+          for (; !lineas->Eof(); lineas->MoveNext()) {
+            ado::Fields &fields = lineas->Fields();
+            porDocumento.insert(DocumentKey(Text(fields.Item(tc).Value()), Text(fields.Item(id).Value())),
+                                Text(fields.Item(cantidad).Value()));
+          }
+        }
+        cnn.CierraRecordset(lineas);
+        paquetesPorDocumento = std::move(porDocumento);
+      },
       [&] {
         list->Clear();
         if (tab == TabPendientes)
@@ -242,7 +272,13 @@ void FrmCEC::CargarCPTE() {
                 tc = value(c.tc);
                 id = value(c.idComprobante);
               },
-              [&] { paquetes = TotalBultos(tc, id); },
+              [&] {
+                const auto found = paquetesPorDocumento ? paquetesPorDocumento->constFind(DocumentKey(tc, id))
+                                                        : QHash<QString, QString>::const_iterator();
+                paquetes = paquetesPorDocumento && found != paquetesPorDocumento->cend()
+                               ? maker::TextToInteger(*found)
+                               : TotalBultos(tc, id);
+              },
               [&] { bultosRenglones += paquetes; },
               [&] {
                 using delivery::Col;

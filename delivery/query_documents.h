@@ -21,6 +21,9 @@ struct DocumentFilter {
 
 struct DocumentQuery {
   QString sql;
+  // Every listed document's key and packages in one statement: the same source and filter as sql,
+  // without its order, the package sum as a correlated subquery.
+  QString packagesSql;
   QString caja;  // the register code the query used; empty when the register takes no part
 };
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <ctime>
 #include <functional>
 
 #include "ado_test_support.h"
@@ -196,6 +197,63 @@ TEST_F(EmbeddedProviderTest, ValuesComeBackTypedAndDatesGoInAsStoredText) {
   const ErrorItem e =
       failure([&] { run("SELECT * FROM Documentos WHERE Numero = ? AND Vendedor = ?", {10}); });
   EXPECT_EQ(e.sqlState, "07002");
+}
+
+// A zone with daylight saving for the length of a test; the previous one comes back after.
+class ScopedTimeZone {
+public:
+  explicit ScopedTimeZone(const char *zone) : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ")) {
+    qputenv("TZ", zone);
+    tzset();
+  }
+  ~ScopedTimeZone() {
+    if (had_)
+      qputenv("TZ", old_);
+    else
+      qunsetenv("TZ");
+    tzset();
+  }
+
+private:
+  bool had_;
+  QByteArray old_;
+};
+
+TEST_F(EmbeddedProviderTest, DatesReadAcrossDaylightSavingChangesAreTheLocalTimesTheyAlwaysWere) {
+  // Around each zone's changes: a missing hour, a repeated hour, and values that repeat.
+  const struct {
+    const char *zone;
+    QStringList stored;
+  } zones[] = {
+      {"America/Santiago",
+       {"2024-09-07 23:59:59", "2024-09-08 00:00:00", "2024-09-08 00:30:00", "2024-09-08 01:00:00",
+        "2024-09-08 00:00:00", "2024-04-06 23:30:00", "2024-04-07 00:00:00", "2024-04-06 23:30:00"}},
+      {"Europe/Madrid",
+       {"2024-03-31 01:59:59", "2024-03-31 02:30:00", "2024-03-31 03:00:00", "2024-03-31 02:30:00",
+        "2024-10-27 02:30:00", "2024-10-27 03:00:00", "2024-10-27 02:30:00", "2024-07-01 00:00:00"}},
+  };
+  for (const auto &z : zones) {
+    SCOPED_TRACE(z.zone);
+    const ScopedTimeZone zone(z.zone);
+    run("DELETE FROM Documentos");
+    for (int i = 0; i < z.stored.size(); ++i)
+      run("INSERT INTO Documentos (Numero, Fecha) VALUES (?, ?)", {i, z.stored[i]});
+    // A declared date column, and the same text through an expression typed from its values.
+    const ResultSet rs =
+        run("SELECT Fecha, substr(Fecha, 1) FROM Documentos ORDER BY Numero").resultSets.value(0);
+    ASSERT_EQ(rs.rows.size(), z.stored.size());
+    for (int i = 0; i < z.stored.size(); ++i) {
+      const QDateTime expected = QDateTime::fromString(z.stored[i], QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      for (int c = 0; c < 2; ++c) {
+        const QDateTime got = rs.rows[i][c].toDateTime();
+        EXPECT_EQ(rs.rows[i][c].typeId(), QMetaType::QDateTime);
+        EXPECT_EQ(got, expected) << z.stored[i].toStdString();
+        EXPECT_EQ(got.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch()) << z.stored[i].toStdString();
+        EXPECT_EQ(got.offsetFromUtc(), expected.offsetFromUtc()) << z.stored[i].toStdString();
+        EXPECT_EQ(got.toString(Qt::ISODate), expected.toString(Qt::ISODate)) << z.stored[i].toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(EmbeddedProviderTest, SeveralStatementsRunInOrder) {

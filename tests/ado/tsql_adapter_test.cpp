@@ -262,4 +262,58 @@ TEST(TsqlAdapter, CasesOnFixture) {
   }
 }
 
+// The adaptation's text, or "241" where it finds a literal that is no date.
+QString adaptedOrError(const QString &sql, ado::embedded::DateColumns *dates, bool full) {
+  try {
+    return full ? ado::embedded::AdaptTsqlFully(sql, dates) : ado::embedded::AdaptTsql(sql, dates);
+  } catch (const ado::embedded::NotADate &) {
+    return QStringLiteral("241");
+  }
+}
+
+TEST(TsqlAdapter, QuickScanPassesOnlyWhatTheFullAdaptationLeavesAlone) {
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, kFixture, nullptr, nullptr, nullptr), SQLITE_OK);
+  ado::embedded::DeclaredDateColumns dates(db);
+  QStringList statements;
+  for (const Case &c : kCases) statements << QString::fromUtf8(c.tsql);
+  statements << QStringLiteral("SELECT Nombre FROM Clientes WHERE Codigo = '   1' AND Id = 1")
+             << QStringLiteral("UPDATE mv_cpte SET FechaEntCpte = ? WHERE tc = ? AND idcomprobante = ?")
+             << QStringLiteral("SELECT Id FROM Clientes c WHERE c.Alta = '1/2/24'")
+             << QStringLiteral("SELECT 1e5, 0x1F, 2abc, 1.5e3 FROM Clientes")
+             << QStringLiteral("SELECT n'x', N'y', 'it''s' FROM Clientes -- 'a")
+             << QStringLiteral("SELECT @a, #t, $b, \"Alta\" FROM Clientes WHERE Alta > '1/2/24'")
+             << QStringLiteral("SELECT Id FROM Clientes WHERE Nombre = 'x") << QStringLiteral("SELECT (1")
+             << QStringLiteral("select * from ta_usuarios WITH (READCOMMITTEDLOCK) where nombre = 'a'")
+             << QStringLiteral("SELECT Ingreso FROM Accesos WHERE Ingreso >= '31/12/2023'");
+  for (const QString &sql : statements)
+    for (ado::embedded::DateColumns *d : {static_cast<ado::embedded::DateColumns *>(&dates),
+                                          static_cast<ado::embedded::DateColumns *>(nullptr)}) {
+      const QString full = adaptedOrError(sql, d, true);
+      EXPECT_EQ(adaptedOrError(sql, d, false), full) << sql.toStdString();
+      if (ado::embedded::NeedsNoAdaptation(sql, d)) {
+        EXPECT_EQ(full, sql) << sql.toStdString();
+      }
+    }
+
+  // The statements a load and a save repeat per document are the ones the scan lets through.
+  EXPECT_TRUE(ado::embedded::NeedsNoAdaptation(
+      QStringLiteral(
+          "Select sum(Cantidad) as Cantidad from Clientes where tc = 'FA' and idcomprobante = '1'"),
+      &dates));
+  EXPECT_TRUE(ado::embedded::NeedsNoAdaptation(
+      QStringLiteral("UPDATE mv_cpte SET FechaEntCpte = ? WHERE tc = ? AND idcomprobante = ?"), &dates));
+  EXPECT_FALSE(ado::embedded::NeedsNoAdaptation(
+      QStringLiteral("SELECT Id FROM Clientes WHERE alta = '1/2/24'"), &dates));
+  EXPECT_FALSE(
+      ado::embedded::NeedsNoAdaptation(QStringLiteral("SELECT Id FROM Clientes WITH (NOLOCK)"), nullptr));
+  // A table created after the first answer counts once the schema change is reported.
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE Nuevos (Vence datetime)", nullptr, nullptr, nullptr), SQLITE_OK);
+  dates.clear();
+  EXPECT_FALSE(ado::embedded::NeedsNoAdaptation(QStringLiteral("SELECT 1 FROM Nuevos WHERE Vence > '1/2/24'"),
+                                                &dates));
+  sqlite3_close(db);
+}
+
 }  // namespace

@@ -129,6 +129,23 @@ TEST(DocumentQuery, DefaultDateFromIsTheFirstOfTheMonthWithoutLeadingZero) {
   EXPECT_EQ(delivery::DefaultDateFrom(QDate(2023, 11, 30)), QStringLiteral("01/11/2023"));
 }
 
+TEST(DocumentQuery, PackagesOfTheListKeepTheFilterAndDropTheOrder) {
+  DocumentFilter f = DateOnly();
+  f.caja = QStringLiteral("2   MOSTRADOR");
+  f.registrarCaja = true;
+  const QString sum = QStringLiteral(
+      "SELECT a.tc, a.idcomprobante, (select sum(i.Cantidad) from V_mv_CpteInsumos i where i.tc = a.tc "
+      "and i.idcomprobante = a.idcomprobante) as Cantidad ");
+  const delivery::DocumentQuery q = BuildDocumentQuery(f);
+  ASSERT_TRUE(q.sql.startsWith(QStringLiteral("SELECT  * ")));
+  EXPECT_EQ(q.packagesSql, sum + q.sql.mid(10, q.sql.indexOf(QStringLiteral(" order by ")) - 10));
+  f.registrarCaja = false;
+  f.tab = 1;
+  EXPECT_EQ(BuildDocumentQuery(f).packagesSql,
+            sum + QStringLiteral(" FROM  v_mv_cpte  a  WHERE   a.FECHA >=  '01/11/2023'  AND not "
+                                 "(a.FechaEntCpte is null) "));
+}
+
 TEST(DocumentQuery, PackagesQueryDoublesApostrophes) {
   EXPECT_EQ(delivery::PackagesQuery(QStringLiteral("FA"), QStringLiteral("00010000001A")),
             QStringLiteral("Select sum(Cantidad) as Cantidad from V_mv_CpteInsumos where tc = 'FA' and "

@@ -358,6 +358,68 @@ TEST_F(FrmCecTest, DeliveredListComesTickedWithoutCheckBoxes) {
     EXPECT_FALSE(f.ListView2->SubItems(i, Col(DocumentColumn::FechaEntrega)).isEmpty());
 }
 
+// Each row's packages, loaded with the list in one statement, against the per-document routine.
+void ExpectPackagesOfTheRoutine(FrmCEC &f, ui::ListView *lv, const char *what) {
+  SCOPED_TRACE(what);
+  ASSERT_GT(lv->Count(), 0);
+  for (int i = 0; i < lv->Count(); ++i) {
+    const QString tc = lv->SubItems(i, Col(DocumentColumn::TC));
+    const QString id = lv->SubItems(i, Col(DocumentColumn::IdComprobante));
+    EXPECT_EQ(lv->SubItems(i, Col(DocumentColumn::Cantidad)),
+              QString::number(f.TotalBultos(tc, id)).rightJustified(12, QLatin1Char(' ')))
+        << qPrintable(tc + QLatin1Char(' ') + id);
+  }
+}
+
+TEST_F(FrmCecTest, PackagesLoadedWithTheListMatchThePerDocumentRoutine) {
+  FrmCEC &f = loaded();
+  // Among the pending documents: one without lines, one whose lines sum to a half (rounds to even).
+  const QList<QStringList> pending = Query(QStringLiteral(
+      "SELECT TC, IdComprobante FROM MV_CPTE WHERE Fecha >= '2025-12-01' AND FechaEntCpte IS NULL "
+      "ORDER BY TC, IdComprobante"));
+  ASSERT_GE(pending.size(), 2);
+  Execute(QStringLiteral("DELETE FROM MV_CPTEINSUMOS WHERE TC = '%1' AND IdComprobante = '%2'")
+              .arg(pending[0][0], pending[0][1]));
+  Execute(QStringLiteral("DELETE FROM MV_CPTEINSUMOS WHERE TC = '%1' AND IdComprobante = '%2'")
+              .arg(pending[1][0], pending[1][1]));
+  Execute(QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IdComprobante, Renglon, IdArticulo, Cantidad) "
+                         "VALUES ('%1', '%2', 1, 'A1', 1.5), ('%1', '%2', 2, 'A2', 1)")
+              .arg(pending[1][0], pending[1][1]));
+  ASSERT_EQ(f.TotalBultos(pending[0][0], pending[0][1]), 0);
+  ASSERT_EQ(f.TotalBultos(pending[1][0], pending[1][1]), 2);
+
+  f.Campo(QStringLiteral("FECHA_DESDE"))->setText(kDesde);
+  f.CmdGenerar->click();
+  ASSERT_EQ(f.ListView1->Count(), pending.size());
+  ExpectPackagesOfTheRoutine(f, f.ListView1, "unit named");
+  const QString unitNamed = f.LblBultos->text();
+
+  // The unit setting changes only the caption's total: empty counts the lines' packages, missing
+  // reads as a blank and keeps the documents' own.
+  Execute(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '' WHERE Clave = 'UNIDADDEMEDIDA_BL'"));
+  f.CmdGenerar->click();
+  ExpectPackagesOfTheRoutine(f, f.ListView1, "unit empty");
+  int sum = 0;
+  for (const QStringList &d : pending) sum += f.TotalBultos(d[0], d[1]);
+  EXPECT_EQ(f.LblBultos->text(), QString::number(sum));
+  Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'UNIDADDEMEDIDA_BL'"));
+  f.CmdGenerar->click();
+  ExpectPackagesOfTheRoutine(f, f.ListView1, "unit missing");
+  EXPECT_EQ(f.LblBultos->text(), unitNamed);
+
+  f.chkcaja->click();
+  f.CmbUsuarios->setCurrentIndex(f.CmbUsuarios->findText(QStringLiteral("2   MOSTRADOR")));
+  f.CmdGenerar->click();
+  ASSERT_LT(f.ListView1->Count(), pending.size());
+  ExpectPackagesOfTheRoutine(f, f.ListView1, "register filter");
+  f.chkcaja->click();
+
+  f.SSTab1->setCurrentIndex(FrmCEC::TabEntregados);
+  f.CmdGenerar->click();
+  ExpectPackagesOfTheRoutine(f, f.ListView2, "delivered tab");
+  EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
 class FrmCecSmallFixture : public FrmCecTest {
 protected:
   FrmCEC &withTwoDocuments() {

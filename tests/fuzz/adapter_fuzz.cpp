@@ -1,6 +1,7 @@
 // Fuzz target of the T-SQL adapter. Besides not crashing or hanging, the adapted text keeps every
 // literal and quoted name of the input, in order and unchanged, except that a literal may become a
 // stored date (in a date context) and a leading "dbo" name may go; no two of them merge into one.
+// A statement the quick scan lets through is one the full adaptation leaves as it is.
 #include <QString>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +20,8 @@ using sql::TokenKind;
 // Columns named like the program's dates are dates, so the date contexts are exercised.
 class NamedDates final : public embedded::DateColumns {
 public:
-  bool isDate(const QString &, const QString &column) override {
+  bool isDate(const QString &, const QString &column) override { return mayBeDate(column); }
+  bool mayBeDate(const QString &column) override {
     return column.contains(QLatin1String("fecha"), Qt::CaseInsensitive) ||
            column.compare(QLatin1String("Alta"), Qt::CaseInsensitive) == 0;
   }
@@ -65,8 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   try {
     out = embedded::AdaptTsql(in, &dates);
   } catch (const embedded::NotADate &) {
+    if (embedded::NeedsNoAdaptation(in, &dates))
+      violated("the quick scan passed a statement with a date", in, in);
     return 0;
   }
+  // The quick scan only ever hands back what the full adaptation would.
+  if (embedded::NeedsNoAdaptation(in, &dates) && embedded::AdaptTsqlFully(in, &dates) != in)
+    violated("the quick scan passed a statement the adaptation changes", in,
+             embedded::AdaptTsqlFully(in, &dates));
   const auto before = sql::Tokenize(in);
   if (!before) {
     if (out != in) violated("text the adapter cannot read was changed", in, out);

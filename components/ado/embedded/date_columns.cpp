@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QStringList>
+
 #include "column_types.h"
 
 namespace ado::embedded {
@@ -32,6 +34,28 @@ bool DeclaredDateColumns::isDate(const QString &table, const QString &column) {
     found = tables_.insert(key, dates);
   }
   return found->contains(column.toLower());
+}
+
+bool DeclaredDateColumns::mayBeDate(const QString &column) {
+  if (!db_) return false;  // isDate says no for every table
+  if (!anyTable_) {
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') UNION ALL "
+                           "SELECT name FROM sqlite_temp_schema WHERE type IN ('table', 'view')",
+                           -1, &stmt, nullptr) != SQLITE_OK)
+      return true;
+    QStringList names;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      names.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
+    const bool complete = sqlite3_finalize(stmt) == SQLITE_OK;
+    if (!complete) return true;
+    for (const QString &name : names) isDate(name, QString());
+    QSet<QString> all;
+    for (const QSet<QString> &dates : std::as_const(tables_)) all.unite(dates);
+    anyTable_ = std::move(all);
+  }
+  return anyTable_->contains(column.toLower());
 }
 
 }  // namespace ado::embedded

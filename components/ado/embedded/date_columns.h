@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <optional>
 
 #include "tsql_adapter.h"
 
@@ -15,12 +16,18 @@ class DeclaredDateColumns final : public DateColumns {
 public:
   explicit DeclaredDateColumns(sqlite3 *db) : db_(db) {}
   bool isDate(const QString &table, const QString &column) override;
+  // Reads every table and view once, so the answer agrees with isDate's.
+  bool mayBeDate(const QString &column) override;
   // After CREATE, ALTER or DROP, or on another database.
-  void clear() { tables_.clear(); }
+  void clear() {
+    tables_.clear();
+    anyTable_.reset();
+  }
 
 private:
   sqlite3 *db_;
-  QHash<QString, QSet<QString>> tables_;  // lower-case names
+  QHash<QString, QSet<QString>> tables_;   // lower-case names
+  std::optional<QSet<QString>> anyTable_;  // the date columns of all of them
 };
 
 }  // namespace ado::embedded

@@ -38,7 +38,7 @@ QVariant rawValue(sqlite3_stmt *stmt, int i) {
 }
 
 // A value of a column with a declared type, in that type where the stored value allows.
-QVariant typedValue(sqlite3_stmt *stmt, int i, int adoType) {
+QVariant typedValue(sqlite3_stmt *stmt, int i, int adoType, DateReader &dates) {
   const int stored = sqlite3_column_type(stmt, i);
   if (stored == SQLITE_NULL) return runtime::Null();
   const bool number = stored == SQLITE_INTEGER || stored == SQLITE_FLOAT;
@@ -57,14 +57,14 @@ QVariant typedValue(sqlite3_stmt *stmt, int i, int adoType) {
   if (IsTextType(adoType)) return columnText(stmt, i);
   if (IsDateType(adoType) && stored == SQLITE_TEXT) {
     const QString text = columnText(stmt, i);
-    if (const auto date = ParseDateValue(text)) return *date;
+    if (const auto date = dates.parse(text, false)) return *date;
     return text;
   }
   return rawValue(stmt, i);
 }
 
 // The type of a column without a declared type, from the values it holds.
-void typeFromValues(Column &column, QList<QList<QVariant>> &rows, int c) {
+void typeFromValues(Column &column, QList<QList<QVariant>> &rows, int c, DateReader &dates) {
   bool text = false, integer = false, real = false, blob = false, allDates = true;
   long longest = 0;
   for (const auto &row : rows) {
@@ -82,7 +82,7 @@ void typeFromValues(Column &column, QList<QList<QVariant>> &rows, int c) {
       case QMetaType::QString:
         text = true;
         longest = std::max(longest, long(v.toString().size()));
-        allDates = allDates && ParseStoredDate(v.toString()).has_value();
+        allDates = allDates && dates.parse(v.toString(), true).has_value();
         break;
       default:
         break;
@@ -95,7 +95,7 @@ void typeFromValues(Column &column, QList<QList<QVariant>> &rows, int c) {
     column.type = adDBTimeStamp;
     column.definedSize = 16;
     for (auto &row : rows)
-      if (row[c].typeId() == QMetaType::QString) row[c] = *ParseStoredDate(row[c].toString());
+      if (row[c].typeId() == QMetaType::QString) row[c] = *dates.parse(row[c].toString(), true);
   } else if (real) {
     column.type = adDouble;
     column.definedSize = 8;
@@ -111,6 +111,15 @@ void typeFromValues(Column &column, QList<QList<QVariant>> &rows, int c) {
 }
 
 }  // namespace
+
+std::optional<QDateTime> DateReader::parse(const QString &text, bool storedFormOnly) {
+  constexpr qsizetype kMost = 4096;  // a column of all-different times stops filling it
+  QHash<QString, QDateTime> &seen = seen_[storedFormOnly ? 1 : 0];
+  if (const auto found = seen.constFind(text); found != seen.constEnd()) return *found;
+  auto date = storedFormOnly ? ParseStoredDate(text) : ParseDateValue(text);
+  if (date && seen.size() < kMost) seen.insert(text, *date);
+  return date;
+}
 
 int BindValue(sqlite3_stmt *stmt, int index, const QVariant &value) {
   if (runtime::IsEmpty(value) || runtime::IsNull(value)) return sqlite3_bind_null(stmt, index);
@@ -165,13 +174,13 @@ void ResultReader::readRow() {
   QList<QVariant> row;
   row.reserve(result_.columns.size());
   for (int i = 0; i < result_.columns.size(); ++i)
-    row.append(declared_[i] ? typedValue(stmt_, i, result_.columns[i].type) : rawValue(stmt_, i));
+    row.append(declared_[i] ? typedValue(stmt_, i, result_.columns[i].type, dates_) : rawValue(stmt_, i));
   result_.rows.append(std::move(row));
 }
 
 ResultSet ResultReader::finish() {
   for (int i = 0; i < result_.columns.size(); ++i)
-    if (!declared_[i]) typeFromValues(result_.columns[i], result_.rows, i);
+    if (!declared_[i]) typeFromValues(result_.columns[i], result_.rows, i, dates_);
   return std::move(result_);
 }
 

@@ -2,7 +2,10 @@
 // Values between the program (QVariant) and SQLite.
 #include <sqlite3.h>
 
+#include <QDateTime>
+#include <QHash>
 #include <QVariant>
+#include <optional>
 
 #include "provider.h"
 
@@ -17,6 +20,16 @@ int BindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
 // without one (an expression) gets its type from its values once all are read: integers
 // adInteger, reals adDouble, text adVarChar sized to the longest value, and text that is
 // entirely in the stored date form adDBTimeStamp with QDateTime values.
+// Dates of one result set: a date read before is handed out again, so a column of dates that
+// repeat asks the C library for the local time offset once per distinct value, not per row.
+class DateReader {
+public:
+  std::optional<QDateTime> parse(const QString &text, bool storedFormOnly);
+
+private:
+  QHash<QString, QDateTime> seen_[2];  // by any date form, by the stored form only
+};
+
 class ResultReader {
 public:
   explicit ResultReader(sqlite3_stmt *stmt);
@@ -27,6 +40,7 @@ private:
   sqlite3_stmt *stmt_;
   ResultSet result_;
   QList<bool> declared_;
+  DateReader dates_;
 };
 
 }  // namespace ado::embedded

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "date_text.h"
 #include "sql_tokens.h"
@@ -679,7 +680,89 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Words that start a rewrite, or may (a date call, a table hint): their statements take the
+// full path.
+const QSet<QString> &rewrittenWords() {
+  static const QSet<QString> words = [] {
+    QSet<QString> w = {"dbo",      "isnull",   "left",     "right",   "convert", "datediff",
+                       "dateadd",  "datepart", "datename", "with",    "begin",   "commit",
+                       "rollback", "delete",   "top",      "getdate", "cast"};
+    w.unite(tableHints());
+    return w;
+  }();
+  return words;
+}
+
+bool isAsciiLetter(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+bool isAsciiDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
+
+}  // namespace
+
+bool NeedsNoAdaptation(const QString &sql, DateColumns *dates) {
+  static constexpr std::u16string_view symbols = u"(),.*=<>!;?%-/|&~^";
+  const qsizetype n = sql.size();
+  const char16_t *s = reinterpret_cast<const char16_t *>(sql.constData());
+  bool hasString = false;
+  QList<QStringView> words;
+  for (qsizetype i = 0; i < n;) {
+    const char16_t c = s[i];
+    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
+      ++i;
+    } else if (c == u'\'') {
+      // A literal: apostrophes doubled inside. N'...' and an unclosed one take the full path.
+      if (i > 0 && (s[i - 1] == u'N' || s[i - 1] == u'n')) return false;
+      for (++i;; ++i) {
+        if (i >= n) return false;
+        if (s[i] == u'\'') {
+          if (i + 1 < n && s[i + 1] == u'\'') {
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+      }
+      hasString = true;
+    } else if (isAsciiLetter(c) || isAsciiDigit(c)) {
+      const qsizetype start = i;
+      bool letters = false;
+      while (i < n && (isAsciiLetter(s[i]) || isAsciiDigit(s[i]))) letters |= isAsciiLetter(s[i++]);
+      // A number glued to letters ("1e5", "0x1F", "2abc") may read as two tokens.
+      if (isAsciiDigit(c)) {
+        if (letters) return false;
+        continue;
+      }
+      const QStringView word(s + start, i - start);
+      const QString raw = QString::fromRawData(reinterpret_cast<const QChar *>(word.data()), word.size());
+      if (rewrittenWords().contains(LowerWord(raw).text())) return false;
+      words.append(word);
+    } else if (symbols.find(c) != std::u16string_view::npos) {
+      if (i + 1 < n && ((c == u'-' && s[i + 1] == u'-') || (c == u'/' && s[i + 1] == u'*'))) return false;
+      ++i;
+    } else {
+      return false;  // "+", names in brackets or quotes, #dates, @variables, anything else
+    }
+  }
+  // A literal becomes a date only beside a date column: none of the statement's names may be one.
+  if (hasString && dates)
+    for (const QStringView &w : words)
+      if (dates->mayBeDate(QString::fromRawData(reinterpret_cast<const QChar *>(w.data()), w.size())))
+        return false;
+  return true;
+}
+
 QString AdaptTsql(const QString &sql, DateColumns *dates) {
+  if (NeedsNoAdaptation(sql, dates)) return sql;
+  return AdaptTsqlFully(sql, dates);
+}
+
+QString AdaptTsqlFully(const QString &sql, DateColumns *dates) {
   auto tokens = sql::Tokenize(sql);
   if (!tokens) return sql;
   return Adapter(std::move(*tokens), dates).run().value_or(sql);

@@ -9,6 +9,12 @@ class DateColumns {
 public:
   virtual ~DateColumns() = default;
   virtual bool isDate(const QString &table, const QString &column) = 0;
+  // False only when no table or view has a date column by that name: a statement whose names all
+  // answer false has no literal to convert. True is always a safe answer.
+  virtual bool mayBeDate(const QString &column) {
+    (void)column;
+    return true;
+  }
 };
 
 // Thrown by AdaptTsql for a literal that must be converted to a date and names none.
@@ -30,6 +36,13 @@ struct NotADate {};
 // Text it cannot read (an unclosed quote, unbalanced parentheses) comes back unchanged and
 // fails in SQLite with SQLite's message.
 // A literal that must be a date (see above) and is none: SQL Server's error 241.
+// A quick scan first hands back unchanged, without tokenizing, a statement with nothing to rewrite.
 QString AdaptTsql(const QString &sql, DateColumns *dates = nullptr);
+
+// Whether the quick scan finds nothing the adaptation could change (false when in doubt).
+bool NeedsNoAdaptation(const QString &sql, DateColumns *dates);
+
+// The adaptation without the quick scan: the reference the scan is checked against.
+QString AdaptTsqlFully(const QString &sql, DateColumns *dates = nullptr);
 
 }  // namespace ado::embedded
