@@ -126,13 +126,22 @@ TEST_F(ScanBoxTest, ScanTicksShowsAndSelectsTheRowAndMovesTheMarkedFigures) {
   EXPECT_EQ(f.LblMarcCpte->text(), QStringLiteral("1"));
   EXPECT_EQ(f.LblMarcImporte->text(), Importe(f, {last}));
 
-  // The number alone, with the blanks a reader may add.
-  const QString number = f.ListView1->SubItems(3, Col(DocumentColumn::IdComprobante)).trimmed();
-  Scan(f, QStringLiteral(" ") + number + QStringLiteral(" "));
-  EXPECT_TRUE(f.ListView1->Checked(3));
-  EXPECT_EQ(f.ListView1->SelectedItem(), 3);
+  // The number alone, with the blanks a reader may add: a number no other listed document has.
+  auto number = [&](int row) {
+    return f.ListView1->SubItems(row, Col(DocumentColumn::IdComprobante)).trimmed();
+  };
+  int unique = -1;
+  for (int row = 0; row < last && unique < 0; ++row) {
+    int same = 0;
+    for (int other = 0; other < n; ++other) same += number(other) == number(row);
+    if (same == 1) unique = row;
+  }
+  ASSERT_GE(unique, 0);
+  Scan(f, QStringLiteral(" ") + number(unique) + QStringLiteral(" "));
+  EXPECT_TRUE(f.ListView1->Checked(unique));
+  EXPECT_EQ(f.ListView1->SelectedItem(), unique);
   EXPECT_EQ(f.LblMarcCpte->text(), QStringLiteral("2"));
-  EXPECT_EQ(f.LblMarcImporte->text(), Importe(f, {last, 3}));
+  EXPECT_EQ(f.LblMarcImporte->text(), Importe(f, {last, unique}));
 
   // A second scan of the same paper says so and changes nothing.
   Scan(f, Key(f.ListView1, last));
@@ -150,11 +159,11 @@ TEST_F(ScanBoxTest, ScanTicksShowsAndSelectsTheRowAndMovesTheMarkedFigures) {
 
   // Unticking by hand and scanning again counts the document once more.
   ui::ListModel *m = f.ListView1->items();
-  m->setData(m->index(3, 0), Qt::Unchecked, Qt::CheckStateRole);
+  m->setData(m->index(unique, 0), Qt::Unchecked, Qt::CheckStateRole);
   EXPECT_EQ(f.LblMarcCpte->text(), QStringLiteral("1"));
-  Scan(f, Key(f.ListView1, 3));
+  Scan(f, Key(f.ListView1, unique));
   EXPECT_EQ(f.LblMarcCpte->text(), QStringLiteral("2"));
-  EXPECT_EQ(f.LblMarcImporte->text(), Importe(f, {last, 3}));
+  EXPECT_EQ(f.LblMarcImporte->text(), Importe(f, {last, unique}));
 }
 
 TEST_F(ScanBoxTest, ScansAfterASortFindTheirRowsAndTheSaveStampsThem) {
