@@ -100,11 +100,13 @@ int Escanear(const QStringList &args) {
         ->setText(hoy.addDays(-89).toString(QStringLiteral("dd/MM/yyyy")));
     form.SSTab1->setCurrentIndex(FrmCEC::TabPendientes);
     const double load = TimeMs([&] { form.CargarCPTE(); });
-    QCoreApplication::processEvents();
+    // The index is built as soon as the window gets back to its events, with the first paint.
+    const double settle = TimeMs([] { QCoreApplication::processEvents(); });
     const ui::ListModel &model = *form.ListView1->items();
     const int rows = model.count();
     std::printf("escanear: %lld comprobantes, %d en la lista (cargada en %.0f ms), %lld escaneos\n", n, rows,
                 load, scans);
+    PrintRow("indice y primer dibujo tras la carga", settle);
     if (rows == 0) {
       std::fprintf(stderr, "la lista quedo vacia\n");
       exitCode = 1;
@@ -116,7 +118,6 @@ int Escanear(const QStringList &args) {
       for (long long i = 0; i < scans; ++i)
         keys << (i % 10 == 9 && i > 0 ? keys.value(int(i) - 5) : RowKey(model, pick(rng)));
 
-      // The first scan builds the index: timed apart.
       const double first = TimeMs([&] {
         form.TxtEscanear->setText(keys.first());
         form.EscanearComprobante();
@@ -143,7 +144,7 @@ int Escanear(const QStringList &args) {
 
       QStringList distinct = keys;
       distinct.removeDuplicates();
-      PrintRow("primer escaneo (arma el indice)", first);
+      PrintRow("primer escaneo", first);
       std::printf("  %-34s %10.3f ms  (peor %.3f ms, objetivo < 16 ms)\n", "promedio por escaneo", perScan,
                   worst);
       PrintRow("  contra recorrer la lista", perScan, linear / sample);

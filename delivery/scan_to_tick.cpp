@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "document_columns.h"
 #include "frm_cec.h"
@@ -14,6 +15,14 @@
 namespace delivery {
 
 QString ScanKey(const QString &text) {
+  // Keys as listed are mostly in this form already: share them instead of copying.
+  bool plain = true;
+  for (const QChar c : text)
+    if (c.isSpace() || c != c.toUpper()) {
+      plain = false;
+      break;
+    }
+  if (plain) return text;
   QString key;
   key.reserve(text.size());
   for (const QChar c : text)
@@ -22,7 +31,7 @@ QString ScanKey(const QString &text) {
 }
 
 int ScanIndex::find(const QString &scanned) {
-  if (!valid_) build();
+  if (!valid_) build();  // normally done already, right after the rows came
   const QString key = ScanKey(scanned);
   if (key.isEmpty()) return kNotFound;
   if (const auto full = full_.constFind(key); full != full_.cend()) return full.value();
@@ -100,7 +109,11 @@ void FrmCEC::connectScan() {
                                                                     {ListView2, escaneo2_.get()}};
   for (const auto &[lv, index] : lists) {
     ui::ListModel *model = lv->items();
-    auto stale = [index] { index->invalidate(); };
+    // Built once the load is over (not per inserted row), before the operator can scan.
+    auto stale = [this, index] {
+      index->invalidate();
+      QTimer::singleShot(0, this, [index] { index->prepare(); });
+    };
     connect(model, &QAbstractItemModel::modelReset, this, stale);
     connect(model, &QAbstractItemModel::rowsInserted, this, stale);
     connect(model, &QAbstractItemModel::rowsRemoved, this, stale);

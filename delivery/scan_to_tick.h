@@ -28,6 +28,10 @@ public:
   int find(const QString &scanned);
   // The rows came, went or were renumbered: the next look-up builds the index again.
   void invalidate() { valid_ = false; }
+  // Builds the index now when it is stale.
+  void prepare() {
+    if (!valid_) build();
+  }
 
 private:
   void build();
