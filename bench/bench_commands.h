@@ -15,5 +15,6 @@ int Cargar(const QStringList &args);
 int Reporte(const QStringList &args);
 int Grabar(const QStringList &args);
 int Consulta(const QStringList &args);
+int Escanear(const QStringList &args);
 
 }  // namespace bench

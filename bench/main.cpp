@@ -14,6 +14,8 @@ const bench::Command kCommands[] = {
      bench::Reporte},
     {"grabar", "grabar [--documentos N]   save of N ticked documents vs. one prepared UPDATE", bench::Grabar},
     {"consulta", "consulta [--clientes N]   customer picker: open, find per keystroke", bench::Consulta},
+    {"escanear", "escanear [--documentos N] [--escaneos N]   scans into the box of a long pending list",
+     bench::Escanear},
 };
 
 int Usage() {

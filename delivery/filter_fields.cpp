@@ -72,6 +72,12 @@ bool FrmCEC::previewKey(QWidget *target, QKeyEvent *event) {
   const int shift = ui::VbShift(event->modifiers());
   const int field = txtFields.indexOf(qobject_cast<QLineEdit *>(target));
 
+  // The scan box's Enter ends a scan; the window's own Enter handling would swallow it.
+  if (target == TxtEscanear && keyCode == ui::vbKeyReturn && shift == 0) {
+    EscanearComprobante();
+    event->accept();
+    return true;
+  }
   Form_KeyDown(keyCode, shift);
   if (field >= 0) txtFields_KeyDown(field, keyCode, shift);
 

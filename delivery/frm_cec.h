@@ -15,6 +15,7 @@
 //   status_progress.cpp    the status bar showing how far a long load or save got
 //   control_report.cpp     the control report and the sheet
 //   field_lookup.cpp       ConsultarCampo (the lookup of "CONSULTAR"; the map in lookup_table_map.cpp)
+//   scan_to_tick.cpp       the scan box: a document's key ticks its row
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -45,6 +46,7 @@ namespace delivery {
 struct ControlReportScreen;
 class StatusBarProgress;
 class MarkedTotals;
+class ScanIndex;
 }  // namespace delivery
 
 class FrmCEC : public QMainWindow {
@@ -84,6 +86,8 @@ public:
   QLabel *LblMarcKilos = nullptr;
   QLabel *LblMarcM3 = nullptr;
   QLabel *LblMarcImporte = nullptr;
+  // "Escanear comprobante": a barcode reader (or the operator) types a document's key and Enter.
+  QLineEdit *TxtEscanear = nullptr;
 
   // ---- Screen state.
   int CampoActual = -1;             // index of the txtFields member that last got the focus
@@ -158,6 +162,11 @@ public:
   // table its Tag names. Fields without a Tag do nothing.
   void ConsultarCampo();
 
+  // ---- Scan to tick.
+  // Ticks, shows and selects the row of the active list that TxtEscanear names, then empties the box;
+  // a key the list does not have is said in the status bar with a beep.
+  void EscanearComprobante();
+
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
@@ -175,6 +184,7 @@ private:
   void connectEvents();
   void connectMarking();
   void connectToolbar();
+  void connectScan();
 
   // Key preview: the window sees a key before the control it is meant for.
   bool previewKey(QWidget *target, QKeyEvent *event);
@@ -195,4 +205,5 @@ private:
   bool unloaded_ = false;
   std::unique_ptr<delivery::StatusBarProgress> progress_;          // the status bar as the progress port
   std::unique_ptr<delivery::MarkedTotals> marcados1_, marcados2_;  // of ListView1 and ListView2
+  std::unique_ptr<delivery::ScanIndex> escaneo1_, escaneo2_;       // of ListView1 and ListView2
 };

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@
 #include "frm_cec.h"
 #include "list_view.h"
 #include "marked_totals.h"
+#include "scan_to_tick.h"
 #include "status_bar.h"
 #include "status_progress.h"
 #include "toolbar.h"
@@ -80,6 +82,7 @@ FrmCEC::FrmCEC(QWidget *parent) : QMainWindow(parent) {
   connectEvents();
   connectMarking();
   connectToolbar();
+  connectScan();
   qApp->installEventFilter(this);
 }
 
@@ -185,6 +188,18 @@ QWidget *FrmCEC::buildCommandRow() {
   CmdMarcar = button("CmdMarcar", QStringLiteral("&Marcar Todo"));
   CmdDesmarcar = button("CmdDesmarcar", QStringLiteral("&Desmarcar Todo"));
   layout->addStretch(1);
+  TxtEscanear = new QLineEdit(row);
+  TxtEscanear->setObjectName(QStringLiteral("TxtEscanear"));
+  TxtEscanear->setToolTip(QStringLiteral("Escanear comprobante (F9)"));
+  TxtEscanear->setMinimumWidth(
+      TxtEscanear->fontMetrics().horizontalAdvance(QStringLiteral("FA000200000482AX")) + kBoxMargins);
+  layout->addWidget(caption(QStringLiteral("Escanear comprobante"), row));
+  layout->addWidget(TxtEscanear);
+  auto *scanKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
+  connect(scanKey, &QShortcut::activated, TxtEscanear, [this] {
+    TxtEscanear->setFocus(Qt::ShortcutFocusReason);
+    TxtEscanear->selectAll();
+  });
   return row;
 }
 
@@ -349,6 +364,7 @@ void FrmCEC::setTabOrders() {
                                   ListView2,    TxtTitulo,    txtFields[8], txtFields[9],  OptOrden[0],
                                   OptOrden[1],  OptOrden[2],  OptOrden[3],  LstCpte,       chkcaja};
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  setTabOrder(CmdDesmarcar, TxtEscanear);  // the scan box sits between the buttons and the tabs
 }
 
 void FrmCEC::fitToColumns() {

@@ -1,0 +1,169 @@
+// escanear: scans into the box of the pending tab with a long list loaded, each ending with Enter
+// and a paint of the window, as a barcode reader drives it. Against the plainest look-up: walking the
+// list's rows comparing each row's type and number with the scanned key.
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <random>
+
+#include "bench_commands.h"
+#include "bench_timing.h"
+#include "db_dll.h"
+#include "demo_database.h"
+#include "dialogs.h"
+#include "document_columns.h"
+#include "frm_cec.h"
+#include "list_view.h"
+#include "program_dir.h"
+#include "scan_to_tick.h"
+#include "startup.h"
+
+namespace bench {
+
+namespace {
+
+const QString kParams = QStringLiteral(
+    "@Server=SQLITE; @DbName=DEMO; @Usuario=ADMIN; @Password=; @UsuarioLogeado=ADMIN; @Caja=1;");
+
+class CountingDialogs : public ui::Dialogs {
+public:
+  int MsgBox(const QString &prompt, int, const QString &title) override {
+    std::fprintf(stderr, "dialogo: %s %s\n", qPrintable(title), qPrintable(prompt));
+    ++shown;
+    return ui::vbCancel;
+  }
+  QString InputBox(const QString &prompt, const QString &, const QString &, bool *cancelled) override {
+    std::fprintf(stderr, "dialogo: %s\n", qPrintable(prompt));
+    ++shown;
+    if (cancelled) *cancelled = true;
+    return {};
+  }
+  int shown = 0;
+};
+
+QString RowKey(const ui::ListModel &m, int row) {
+  return m.text(row, delivery::Col(delivery::DocumentColumn::TC)).trimmed() +
+         m.text(row, delivery::Col(delivery::DocumentColumn::IdComprobante)).trimmed();
+}
+
+// The baseline: the first row whose key, in the scan's form, equals the scanned one.
+int LinearFind(const ui::ListModel &m, const QString &scanned) {
+  const QString key = delivery::ScanKey(scanned);
+  for (int row = 0; row < m.count(); ++row)
+    if (delivery::ScanKey(RowKey(m, row)) == key) return row;
+  return -1;
+}
+
+}  // namespace
+
+int Escanear(const QStringList &args) {
+  const long long n = IntOption(args, QStringLiteral("--documentos"), 66000);
+  const long long scans = IntOption(args, QStringLiteral("--escaneos"), 500);
+  if (n <= 0 || n > 1'000'000 || scans <= 0 || scans > 100'000) {
+    std::fprintf(stderr, "escanear: --documentos y --escaneos necesitan un numero positivo\n");
+    return 2;
+  }
+  QTemporaryDir dir;
+  if (!dir.isValid()) return 1;
+  runtime::SetProgramDir(dir.path());
+  const QString file = dir.filePath(QStringLiteral("DEMO.db"));
+  const QDate hoy = QDate::currentDate();
+  demo::Options options;
+  options.documentos = int(n);
+  options.hoy = hoy;
+  demo::CreateDemoDatabase(file, options);
+  {
+    // Every document pending, so the list holds all of them.
+    sqlite3 *raw = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+      return 1;
+    sqlite3_exec(raw, "UPDATE MV_CPTE SET FechaEntCpte = NULL, fechaentrega = NULL", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(raw);
+  }
+
+  CountingDialogs dialogs;
+  ui::InstallDialogs(&dialogs);
+  int exitCode = 0;
+  {
+    FrmCEC form;
+    form.Parametros = kParams;
+    form.Form_Load();
+    form.show();
+    form.Campo(QStringLiteral("FECHA_DESDE"))
+        ->setText(hoy.addDays(-89).toString(QStringLiteral("dd/MM/yyyy")));
+    form.SSTab1->setCurrentIndex(FrmCEC::TabPendientes);
+    const double load = TimeMs([&] { form.CargarCPTE(); });
+    // The index is built as soon as the window gets back to its events, with the first paint.
+    const double settle = TimeMs([] { QCoreApplication::processEvents(); });
+    const ui::ListModel &model = *form.ListView1->items();
+    const int rows = model.count();
+    std::printf("escanear: %lld comprobantes, %d en la lista (cargada en %.0f ms), %lld escaneos\n", n, rows,
+                load, scans);
+    PrintRow("indice y primer dibujo tras la carga", settle);
+    if (rows == 0) {
+      std::fprintf(stderr, "la lista quedo vacia\n");
+      exitCode = 1;
+    } else {
+      // Distinct rows spread over the list, in a fixed random order; every tenth scanned twice.
+      std::mt19937 rng(20260613);
+      std::uniform_int_distribution<int> pick(0, rows - 1);
+      QStringList keys;
+      for (long long i = 0; i < scans; ++i)
+        keys << (i % 10 == 9 && i > 0 ? keys.value(int(i) - 5) : RowKey(model, pick(rng)));
+
+      const double first = TimeMs([&] {
+        form.TxtEscanear->setText(keys.first());
+        form.EscanearComprobante();
+        QCoreApplication::processEvents();
+      });
+      double total = 0, worst = 0;
+      for (qsizetype i = 1; i < keys.size(); ++i) {
+        const double ms = TimeMs([&] {
+          form.TxtEscanear->setText(keys[i]);
+          form.EscanearComprobante();
+          QCoreApplication::processEvents();
+        });
+        total += ms;
+        worst = std::max(worst, ms);
+      }
+      const double perScan = keys.size() > 1 ? total / double(keys.size() - 1) : first;
+
+      // The baseline over a sample of the same keys.
+      const int sample = int(std::min<qsizetype>(keys.size(), 50));
+      long found = 0;
+      const double linear = TimeMs([&] {
+        for (int i = 0; i < sample; ++i) found += LinearFind(model, keys[i]) >= 0;
+      });
+
+      QStringList distinct = keys;
+      distinct.removeDuplicates();
+      PrintRow("primer escaneo", first);
+      std::printf("  %-34s %10.3f ms  (peor %.3f ms, objetivo < 16 ms)\n", "promedio por escaneo", perScan,
+                  worst);
+      PrintRow("  contra recorrer la lista", perScan, linear / sample);
+      std::printf("  marcados %d de %lld distintos, %s\n", form.ListView1->items()->checkedCount(),
+                  static_cast<long long>(distinct.size()), qPrintable(form.LblMarcCpte->text()));
+      if (form.ListView1->items()->checkedCount() != distinct.size() || found != sample ||
+          dialogs.shown > 0) {
+        std::fprintf(stderr, "resultados distintos: marcados %d, esperados %lld, dialogos %d\n",
+                     form.ListView1->items()->checkedCount(), static_cast<long long>(distinct.size()),
+                     dialogs.shown);
+        exitCode = 1;
+      }
+    }
+    form.close();
+  }
+  db::ReleaseSharedConnection();
+  shell::ReleaseEstadisticasConnection();
+  ui::InstallDialogs(nullptr);
+  return exitCode;
+}
+
+}  // namespace bench
