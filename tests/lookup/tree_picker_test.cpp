@@ -380,8 +380,9 @@ TEST_F(TreePickerTest, ConsultaSearchWithTreeViewShowsTheTreeAndReturnsThePick) 
       ADD_FAILURE() << "no tree picker shown";
       return;
     }
+    // Typing selects the node; Enter accepts it.
     d->CmbSearch->setEditText(QStringLiteral("Gaseosas"));
-    d->CmdAceptar->click();
+    QTest::keyClick(d->CmbSearch->lineEdit(), Qt::Key_Return);
     if (d->isVisible()) {
       ADD_FAILURE() << "the tree picker was left open";
       d->reject();
