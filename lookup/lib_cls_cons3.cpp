@@ -12,6 +12,7 @@
 #include "dialogs.h"
 #include "field.h"
 #include "lib_frm_cons3.h"
+#include "lib_frm_cons3_tree.h"
 #include "list_view.h"
 #include "lookup_catalogue.h"
 #include "recordset.h"
@@ -123,7 +124,10 @@ void Lib_ClsCons3::ConsultaSearch(const QString &SQL, ArgumentosConsulta &args) 
   if (!sentencia) return;
   const QString sql = *sentencia;
 
-  // The family tree picker is not part of this program; a tree request shows the list.
+  if (args.TreeView) {
+    consultaArbol(sql, args);
+    return;
+  }
   auto dlg = std::make_unique<Lib_FrmCons3>(QApplication::activeWindow());
   const std::vector<runtime::Step> steps = {
       [&] {
@@ -169,6 +173,41 @@ void Lib_ClsCons3::ConsultaSearch(const QString &SQL, ArgumentosConsulta &args) 
         Cantidades = dlg->Cantidades;
         ValorDevuelto = dlg->ValorDevuelto;
         dlg->CampoDevuelto.clear();
+      },
+      [&] { CampoDevuelto.clear(); },
+      [&] { args.CmpsDevueltos.reset(); },
+      [&] { dlg->Form_Unload(); },
+  };
+  runtime::RunSteps(steps, runtime::SkipSilently);
+}
+
+void Lib_ClsCons3::consultaArbol(const QString &sql, ArgumentosConsulta &args) {
+  auto dlg = std::make_unique<Lib_FrmCons3Tree>(QApplication::activeWindow());
+  const std::vector<runtime::Step> steps = {
+      [&] {
+        if (gConnString.isEmpty()) gConnString = db::SharedConnection().gConnString;
+      },
+      [&] {
+        dlg->SQL = sql;
+        dlg->gConnString = gConnString;
+        dlg->CampoDevuelto = CampoDevuelto;
+        dlg->CheckBoxes = Checks;
+        dlg->UsaCantidades = UsaCantidades;
+        dlg->FiltroInicial = args.Clave;
+        dlg->CampoBusqueda = args.CampoBusqueda;
+        dlg->OrdenarPorLwv = !sql.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive);
+      },
+      [&] {
+        Valores.reset();
+        Cantidades.reset();
+        dlg->CmpsDevueltos = args.CmpsDevueltos;
+      },
+      [&] { dlg->Form_Load(); },
+      [&] { dlg->exec(); },
+      [&] {
+        Checks = false;
+        Valores = dlg->Valores;
+        ValorDevuelto = dlg->ValorDevuelto;
       },
       [&] { CampoDevuelto.clear(); },
       [&] { args.CmpsDevueltos.reset(); },

@@ -1,8 +1,9 @@
 #pragma once
 // Lib_ClsCons3: the suite's search-and-pick service. A caller hands it a table or view name, or a
-// complete SELECT, and reads back what the operator picked in the list picker: one column of the
-// chosen row (ValorDevuelto), further columns (Valores), or in tick mode the column of every
-// ticked row (Valores). One process-wide instance, made on first use.
+// complete SELECT, and reads back what the operator picked in the list picker (the tree picker
+// for codes that nest, when asked): one column of the chosen row (ValorDevuelto), further columns
+// (Valores), or in tick mode the column of every ticked row (Valores). One process-wide instance, made on
+// first use.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -68,6 +69,8 @@ public:
 private:
   QString opciones(const QString &Titulo, const QStringList &Opc, bool tildes, const QStringList *lineas);
   QStringList columnasDeTabla(const QString &tabla);
+  // The tree picker for a TreeView request.
+  void consultaArbol(const QString &sql, ArgumentosConsulta &args);
 
   bool usaConsultaLike_ = false;
 };
