@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_commands.h"
+#include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "connection.h"
 #include "date_columns.h"
@@ -32,26 +33,6 @@
 namespace bench {
 
 namespace {
-
-const QString kParams = QStringLiteral(
-    "@Server=SQLITE; @DbName=DEMO; @Usuario=ADMIN; @Password=; @UsuarioLogeado=ADMIN; @Caja=1;");
-
-// Nobody is there to answer: a dialog is reported and answered with Cancel.
-class ReportingDialogs : public ui::Dialogs {
-public:
-  int MsgBox(const QString &prompt, int, const QString &title) override {
-    std::fprintf(stderr, "dialogo: %s %s\n", qPrintable(title), qPrintable(prompt));
-    ++shown;
-    return ui::vbCancel;
-  }
-  QString InputBox(const QString &prompt, const QString &, const QString &, bool *cancelled) override {
-    std::fprintf(stderr, "dialogo: %s\n", qPrintable(prompt));
-    ++shown;
-    if (cancelled) *cancelled = true;
-    return {};
-  }
-  int shown = 0;
-};
 
 // The SELECT and the package sums through the ADO connection, reading every column of every row.
 long ThroughAdo(ado::Connection &cn, const QString &select) {
@@ -162,7 +143,7 @@ int Cargar(const QStringList &args) {
   int exitCode = 0;
   {
     FrmCEC form;
-    form.Parametros = kParams;
+    form.Parametros = kDemoParams;
     form.Form_Load();
     form.show();
     // The demo's documents span the 90 days up to today.

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "bench_commands.h"
+#include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "consulta_sql.h"
 #include "db_dll.h"
@@ -25,25 +26,6 @@
 namespace bench {
 
 namespace {
-
-const QString kParams = QStringLiteral(
-    "@Server=SQLITE; @DbName=DEMO; @Usuario=ADMIN; @Password=; @UsuarioLogeado=ADMIN; @Caja=1;");
-
-class CountingDialogs : public ui::Dialogs {
-public:
-  int MsgBox(const QString &prompt, int, const QString &title) override {
-    std::fprintf(stderr, "dialogo: %s %s\n", qPrintable(title), qPrintable(prompt));
-    ++shown;
-    return ui::vbCancel;
-  }
-  QString InputBox(const QString &prompt, const QString &, const QString &, bool *cancelled) override {
-    std::fprintf(stderr, "dialogo: %s\n", qPrintable(prompt));
-    ++shown;
-    if (cancelled) *cancelled = true;
-    return {};
-  }
-  int shown = 0;
-};
 
 long OnSqlite(const QString &file, const QString &select) {
   sqlite3 *db = nullptr;
@@ -80,12 +62,12 @@ int Consulta(const QStringList &args) {
   options.hoy = QDate::currentDate();
   const double createMs = TimeMs([&] { demo::CreateDemoDatabase(file, options); });
 
-  CountingDialogs dialogs;
+  ReportingDialogs dialogs;
   ui::InstallDialogs(&dialogs);
   int exitCode = 0;
   {
     QString cadena;
-    shell::IniciarAplicacion(false, kParams, cadena, 3);
+    shell::IniciarAplicacion(false, kDemoParams, cadena, 3);
     // The customer entry of the default catalogue, with room for every customer.
     shell::MascaraConsulta clientes;
     for (const shell::MascaraConsulta &m : shell::CatalogoPorDefecto())

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "bench_commands.h"
+#include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "db_dll.h"
 #include "demo_database.h"
@@ -27,25 +28,6 @@
 namespace bench {
 
 namespace {
-
-const QString kParams = QStringLiteral(
-    "@Server=SQLITE; @DbName=DEMO; @Usuario=ADMIN; @Password=; @UsuarioLogeado=ADMIN; @Caja=1;");
-
-class CountingDialogs : public ui::Dialogs {
-public:
-  int MsgBox(const QString &prompt, int, const QString &title) override {
-    std::fprintf(stderr, "dialogo: %s %s\n", qPrintable(title), qPrintable(prompt));
-    ++shown;
-    return ui::vbCancel;
-  }
-  QString InputBox(const QString &prompt, const QString &, const QString &, bool *cancelled) override {
-    std::fprintf(stderr, "dialogo: %s\n", qPrintable(prompt));
-    ++shown;
-    if (cancelled) *cancelled = true;
-    return {};
-  }
-  int shown = 0;
-};
 
 QString RowKey(const ui::ListModel &m, int row) {
   return m.text(row, delivery::Col(delivery::DocumentColumn::TC)).trimmed() +
@@ -88,12 +70,12 @@ int Escanear(const QStringList &args) {
     sqlite3_close(raw);
   }
 
-  CountingDialogs dialogs;
+  ReportingDialogs dialogs;
   ui::InstallDialogs(&dialogs);
   int exitCode = 0;
   {
     FrmCEC form;
-    form.Parametros = kParams;
+    form.Parametros = kDemoParams;
     form.Form_Load();
     form.show();
     form.Campo(QStringLiteral("FECHA_DESDE"))

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_commands.h"
+#include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "connection.h"
 #include "db_dll.h"
@@ -27,25 +28,6 @@
 namespace bench {
 
 namespace {
-
-const QString kParams = QStringLiteral(
-    "@Server=SQLITE; @DbName=DEMO; @Usuario=ADMIN; @Password=; @UsuarioLogeado=ADMIN; @Caja=1;");
-
-class CountingDialogs : public ui::Dialogs {
-public:
-  int MsgBox(const QString &prompt, int, const QString &title) override {
-    std::fprintf(stderr, "dialogo: %s %s\n", qPrintable(title), qPrintable(prompt));
-    ++shown;
-    return ui::vbCancel;
-  }
-  QString InputBox(const QString &prompt, const QString &, const QString &, bool *cancelled) override {
-    std::fprintf(stderr, "dialogo: %s\n", qPrintable(prompt));
-    ++shown;
-    if (cancelled) *cancelled = true;
-    return {};
-  }
-  int shown = 0;
-};
 
 bool Exec(sqlite3 *db, const char *sql) {
   char *message = nullptr;
@@ -119,12 +101,12 @@ int Grabar(const QStringList &args) {
   if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 1;
   sqlite3_busy_timeout(raw, 30000);
 
-  CountingDialogs dialogs;
+  ReportingDialogs dialogs;
   ui::InstallDialogs(&dialogs);
   int exitCode = 0;
   {
     FrmCEC form;
-    form.Parametros = kParams;
+    form.Parametros = kDemoParams;
     form.Form_Load();
     form.show();
     form.Campo(QStringLiteral("FECHA_DESDE"))

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "bench_commands.h"
+#include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "db_dll.h"
 #include "demo_database.h"
@@ -22,25 +23,6 @@
 namespace bench {
 
 namespace {
-
-const QString kReportParams = QStringLiteral(
-    "@Server=SQLITE; @DbName=DEMO; @Usuario=ADMIN; @Password=; @UsuarioLogeado=ADMIN; @Caja=1;");
-
-class SilentDialogs : public ui::Dialogs {
-public:
-  int MsgBox(const QString &prompt, int, const QString &title) override {
-    std::fprintf(stderr, "dialogo: %s %s\n", qPrintable(title), qPrintable(prompt));
-    ++shown;
-    return ui::vbCancel;
-  }
-  QString InputBox(const QString &prompt, const QString &, const QString &, bool *cancelled) override {
-    std::fprintf(stderr, "dialogo: %s\n", qPrintable(prompt));
-    ++shown;
-    if (cancelled) *cancelled = true;
-    return {};
-  }
-  int shown = 0;
-};
 
 long RawRows(const QString &file, const QString &select) {
   sqlite3 *db = nullptr;
@@ -76,12 +58,12 @@ int Reporte(const QStringList &args) {
   options.hoy = QDate::currentDate();
   const double createMs = TimeMs([&] { demo::CreateDemoDatabase(file, options); });
 
-  SilentDialogs dialogs;
+  ReportingDialogs dialogs;
   ui::InstallDialogs(&dialogs);
   int exitCode = 0;
   {
     QString cadena;
-    shell::IniciarAplicacion(false, kReportParams, cadena, 3);
+    shell::IniciarAplicacion(false, kDemoParams, cadena, 3);
     maker::ReportEngine &engine = maker::Reports();
     engine.SetFormulas({QStringLiteral("parametros= '(Todos los comprobantes)'")}, 1);
     QString empresa = QStringLiteral("empresa = 'Demo'"), encabezado = QStringLiteral("Encabezado = ''"),

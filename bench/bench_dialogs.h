@@ -1,0 +1,31 @@
+#pragma once
+// What every bench command needs to run the program's own routines unattended: the demo database's
+// parameter string, and a dialog service that reports a dialog on standard error and answers Cancel
+// (nobody is there to answer; a bench that shows any dialog measured something else).
+#include <QString>
+#include <cstdio>
+
+#include "dialogs.h"
+
+namespace bench {
+
+inline const QString kDemoParams = QStringLiteral(
+    "@Server=SQLITE; @DbName=DEMO; @Usuario=ADMIN; @Password=; @UsuarioLogeado=ADMIN; @Caja=1;");
+
+class ReportingDialogs : public ui::Dialogs {
+public:
+  int MsgBox(const QString &prompt, int, const QString &title) override {
+    std::fprintf(stderr, "dialogo: %s %s\n", qPrintable(title), qPrintable(prompt));
+    ++shown;
+    return ui::vbCancel;
+  }
+  QString InputBox(const QString &prompt, const QString &, const QString &, bool *cancelled) override {
+    std::fprintf(stderr, "dialogo: %s\n", qPrintable(prompt));
+    ++shown;
+    if (cancelled) *cancelled = true;
+    return {};
+  }
+  int shown = 0;
+};
+
+}  // namespace bench
