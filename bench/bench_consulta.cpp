@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "bench_commands.h"
+#include "bench_demo.h"
 #include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "consulta_sql.h"
@@ -25,27 +26,6 @@
 
 namespace bench {
 
-namespace {
-
-long OnSqlite(const QString &file, const QString &select) {
-  sqlite3 *db = nullptr;
-  sqlite3_stmt *rows = nullptr;
-  long n = 0;
-  if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, ado::embedded::AdaptTsql(select).toUtf8().constData(), -1, &rows, nullptr) ==
-          SQLITE_OK) {
-    while (sqlite3_step(rows) == SQLITE_ROW) {
-      for (int i = 0; i < sqlite3_column_count(rows); ++i) (void)sqlite3_column_text(rows, i);
-      ++n;
-    }
-  }
-  sqlite3_finalize(rows);
-  sqlite3_close(db);
-  return n;
-}
-
-}  // namespace
-
 int Consulta(const QStringList &args) {
   const long long n = IntOption(args, QStringLiteral("--clientes"), 50000);
   if (n <= 0 || n > 1'000'000) {
@@ -53,9 +33,8 @@ int Consulta(const QStringList &args) {
     return 2;
   }
   QTemporaryDir dir;
-  if (!dir.isValid()) return 1;
-  runtime::SetProgramDir(dir.path());
-  const QString file = dir.filePath(QStringLiteral("DEMO.db"));
+  const QString file = DemoFileIn(dir);
+  if (file.isEmpty()) return 1;
   demo::Options options;
   options.documentos = 100;
   options.clientes = int(n);
@@ -87,7 +66,7 @@ int Consulta(const QStringList &args) {
         picker.Form_Load();
         picker.show();
       });
-      const double s = TimeMs([&] { rawRows = OnSqlite(file, sql); });
+      const double s = TimeMs([&] { rawRows = RawSelectRows(file, sql); });
       open = r == 0 ? o : std::min(open, o);
       raw = r == 0 ? s : std::min(raw, s);
       listed = picker.ListView1->Count();

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "bench_commands.h"
+#include "bench_demo.h"
 #include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "db_dll.h"
@@ -52,9 +53,8 @@ int Escanear(const QStringList &args) {
     return 2;
   }
   QTemporaryDir dir;
-  if (!dir.isValid()) return 1;
-  runtime::SetProgramDir(dir.path());
-  const QString file = dir.filePath(QStringLiteral("DEMO.db"));
+  const QString file = DemoFileIn(dir);
+  if (file.isEmpty()) return 1;
   const QDate hoy = QDate::currentDate();
   demo::Options options;
   options.documentos = int(n);

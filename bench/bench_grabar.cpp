@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_commands.h"
+#include "bench_demo.h"
 #include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "connection.h"
@@ -88,9 +89,8 @@ int Grabar(const QStringList &args) {
     return 2;
   }
   QTemporaryDir dir;
-  if (!dir.isValid()) return 1;
-  runtime::SetProgramDir(dir.path());
-  const QString file = dir.filePath(QStringLiteral("DEMO.db"));
+  const QString file = DemoFileIn(dir);
+  if (file.isEmpty()) return 1;
   const QDate hoy = QDate::currentDate();
   demo::Options options;
   options.documentos = int(n);

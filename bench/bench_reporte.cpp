@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "bench_commands.h"
+#include "bench_demo.h"
 #include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "db_dll.h"
@@ -22,27 +23,6 @@
 
 namespace bench {
 
-namespace {
-
-long RawRows(const QString &file, const QString &select) {
-  sqlite3 *db = nullptr;
-  sqlite3_stmt *rows = nullptr;
-  long n = 0;
-  if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, ado::embedded::AdaptTsql(select).toUtf8().constData(), -1, &rows, nullptr) ==
-          SQLITE_OK) {
-    while (sqlite3_step(rows) == SQLITE_ROW) {
-      for (int i = 0; i < sqlite3_column_count(rows); ++i) (void)sqlite3_column_text(rows, i);
-      ++n;
-    }
-  }
-  sqlite3_finalize(rows);
-  sqlite3_close(db);
-  return n;
-}
-
-}  // namespace
-
 int Reporte(const QStringList &args) {
   const long long n = IntOption(args, QStringLiteral("--documentos"), 2000);
   if (n <= 0 || n > 10'000'000) {
@@ -50,9 +30,8 @@ int Reporte(const QStringList &args) {
     return 2;
   }
   QTemporaryDir dir;
-  if (!dir.isValid()) return 1;
-  runtime::SetProgramDir(dir.path());
-  const QString file = dir.filePath(QStringLiteral("DEMO.db"));
+  const QString file = DemoFileIn(dir);
+  if (file.isEmpty()) return 1;
   demo::Options options;
   options.documentos = int(n);
   options.hoy = QDate::currentDate();
@@ -90,7 +69,7 @@ int Reporte(const QStringList &args) {
                                  encabezado, pie, titulo);
       });
       const double rw = TimeMs([&] {
-        rawRows = RawRows(file, maker::ReportEngine::ReportStatement(QStringLiteral("ZDLVcpte"), {}));
+        rawRows = RawSelectRows(file, maker::ReportEngine::ReportStatement(QStringLiteral("ZDLVcpte"), {}));
       });
       rows = long(data.rows.size());
       bytes = QFileInfo(pdf).size();

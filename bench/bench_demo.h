@@ -1,0 +1,41 @@
+#pragma once
+// The demo database a bench command works on, and the plain-SQLite reading its figures are compared
+// against.
+#include <sqlite3.h>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "program_dir.h"
+#include "tsql_adapter.h"
+
+namespace bench {
+
+// Points the program's directory at `dir` and returns the path of its demo database file;
+// empty when the temporary directory could not be made.
+inline QString DemoFileIn(const QTemporaryDir &dir) {
+  if (!dir.isValid()) return {};
+  runtime::SetProgramDir(dir.path());
+  return dir.filePath(QStringLiteral("DEMO.db"));
+}
+
+// Rows of `select` (T-SQL, adapted as the engine adapts it) read straight from the file with SQLite,
+// every column of every row fetched as text; 0 when the file or statement fails.
+inline long RawSelectRows(const QString &file, const QString &select) {
+  sqlite3 *db = nullptr;
+  sqlite3_stmt *rows = nullptr;
+  long n = 0;
+  if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, ado::embedded::AdaptTsql(select).toUtf8().constData(), -1, &rows, nullptr) ==
+          SQLITE_OK) {
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+      for (int i = 0; i < sqlite3_column_count(rows); ++i) (void)sqlite3_column_text(rows, i);
+      ++n;
+    }
+  }
+  sqlite3_finalize(rows);
+  sqlite3_close(db);
+  return n;
+}
+
+}  // namespace bench
