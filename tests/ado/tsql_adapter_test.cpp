@@ -234,6 +234,11 @@ const Case kCases[] = {
     {"SELECT TOP 1 (Nombre FROM Clientes", nullptr, "SELECT TOP 1 (Nombre FROM Clientes"},
     {"SELECT TOP 1 Nombre /* a /* b */ FROM Clientes", nullptr,
      "SELECT TOP 1 Nombre /* a /* b */ FROM Clientes"},
+    {"INSERT INTO Accesos (Ingreso, fecha, ('x', #3/4/2024#)", nullptr,
+     "INSERT INTO Accesos (Ingreso, fecha, ('x', #3/4/2024#)"},
+    // only a type name becomes convert's quoted first argument: a literal there stays one
+    {"SELECT convert(varchar 'x', Nombre) FROM Clientes", nullptr,
+     "SELECT convert(varchar 'x', Nombre) FROM Clientes"},
 };
 
 TEST(TsqlAdapter, CasesOnFixture) {

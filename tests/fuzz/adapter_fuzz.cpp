@@ -75,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (embedded::NeedsNoAdaptation(in, &dates) && embedded::AdaptTsqlFully(in, &dates) != in)
     violated("the quick scan passed a statement the adaptation changes", in,
              embedded::AdaptTsqlFully(in, &dates));
+  // A statement the adapter cannot make sense of (unbalanced brackets, say) goes to the engine as
+  // written, which reports its syntax error: an unchanged text changes no literal.
+  if (out == in) return 0;
   const auto before = sql::Tokenize(in);
-  if (!before) {
-    if (out != in) violated("text the adapter cannot read was changed", in, out);
-    return 0;
-  }
+  if (!before) violated("text the adapter cannot read was changed", in, out);
   const auto after = sql::Tokenize(out);
   if (!after) violated("the adapted text cannot be read back", in, out);
   const QList<Token> wanted = quotedTokens(*before);

@@ -219,7 +219,9 @@ private:
     return -1;
   }
 
-  // convert(varchar(10), ...) -> convert('varchar(10)', ...)
+  // convert(varchar(10), ...) -> convert('varchar(10)', ...). Only a type name is quoted: words,
+  // numbers and their brackets; anything else (a literal, a name in quotes) is left as written so
+  // that it is never swallowed into the new literal.
   void quoteFirstArgument(qsizetype open) {
     const qsizetype first = next(open);
     if (first < 0 || t_[first].kind != TokenKind::Word) return;
@@ -230,6 +232,9 @@ private:
       if (depth == 0 && (t_[i].isSymbol(u",") || t_[i].isSymbol(u")"))) break;
       if (t_[i].isSymbol(u"(")) ++depth;
       if (t_[i].isSymbol(u")")) --depth;
+      const bool typePart = t_[i].kind == TokenKind::Word || t_[i].kind == TokenKind::Number ||
+                            t_[i].isSymbol(u"(") || t_[i].isSymbol(u")") || t_[i].isSymbol(u",");
+      if (!typePart) return;
       text += t_[i].text;
       last = i;
     }
