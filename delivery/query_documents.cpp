@@ -244,65 +244,71 @@ void FrmCEC::CargarCPTE() {
                                 ColumnOf(*rs, "Localidad"),
                                 ColumnOf(*rs, "FechaEntCpte")};
         // A failing statement of a row asks the operator: retry it, go on with the row's next
-        // statement, or stop with the rows so far.
+        // statement, or stop with the rows so far. The row's steps are made once and run per row.
+        auto value = [&](int column) { return Text(rs->Fields().Item(column).Value()); };
+        Currency kg, bl, mc, imp;
+        QString tc, id;
+        int paquetes = 0;
+        const std::vector<runtime::Step> row = {
+            [&] {
+              kg = bl = mc = imp = Currency();
+              tc.clear();
+              id.clear();
+              paquetes = 0;
+              documentos += 1;
+            },
+            [&] {
+              kg = maker::TextToAmount(value(c.kg));
+              AddAmount(kilos, kg);
+            },
+            [&] {
+              bl = maker::TextToAmount(value(c.bl));
+              AddAmount(bultos, bl);
+            },
+            [&] {
+              mc = maker::TextToAmount(value(c.m3));
+              AddAmount(m3, mc);
+            },
+            [&] {
+              imp = maker::TextToAmount(value(c.importe));
+              AddAmount(importe, imp);
+            },
+            [&] {
+              tc = value(c.tc);
+              id = value(c.idComprobante);
+            },
+            [&] {
+              const auto found = paquetesPorDocumento ? paquetesPorDocumento->constFind(DocumentKey(tc, id))
+                                                      : QHash<QString, QString>::const_iterator();
+              paquetes = paquetesPorDocumento && found != paquetesPorDocumento->cend()
+                             ? maker::TextToInteger(*found)
+                             : TotalBultos(tc, id);
+            },
+            [&] { bultosRenglones += paquetes; },
+            [&] {
+              using delivery::Col;
+              using delivery::DocumentColumn;
+              QStringList cells(delivery::kDocumentColumnCount);
+              cells[Col(DocumentColumn::TC)] = tc;
+              cells[Col(DocumentColumn::IdComprobante)] = id;
+              cells[Col(DocumentColumn::Fecha)] = value(c.fecha);
+              cells[Col(DocumentColumn::Cuenta)] = value(c.cuenta);
+              cells[Col(DocumentColumn::RazonSocial)] = value(c.nombre);
+              cells[Col(DocumentColumn::Importe)] =
+                  maker::PadToWidth(shell::FmtMoneda(value(c.importe).trimmed(), -1, false), 12);
+              cells[Col(DocumentColumn::Cantidad)] = maker::PadToWidth(QString::number(paquetes), 12);
+              cells[Col(DocumentColumn::Domicilio)] = value(c.domicilio);
+              cells[Col(DocumentColumn::Localidad)] = value(c.localidad);
+              cells[Col(DocumentColumn::Vendedor)] = value(c.idVendedor);
+              cells[Col(DocumentColumn::FechaEntrega)] = value(c.fechaEntCpte);
+              delivery::AppendRowFigures(cells, kg, bl, mc, imp, paquetes);
+              rows.append(std::move(cells));
+              db::ReportProgress(long(rows.size()), rs->RecordCount(),
+                                 QStringLiteral("Cargando comprobantes"));
+            },
+            [&] { rs->MoveNext(); },
+        };
         while (!rs->Eof()) {
-          auto value = [&](int column) { return Text(rs->Fields().Item(column).Value()); };
-          Currency kg, bl, mc, imp;
-          QString tc, id;
-          int paquetes = 0;
-          const std::vector<runtime::Step> row = {
-              [&] { documentos += 1; },
-              [&] {
-                kg = maker::TextToAmount(value(c.kg));
-                AddAmount(kilos, kg);
-              },
-              [&] {
-                bl = maker::TextToAmount(value(c.bl));
-                AddAmount(bultos, bl);
-              },
-              [&] {
-                mc = maker::TextToAmount(value(c.m3));
-                AddAmount(m3, mc);
-              },
-              [&] {
-                imp = maker::TextToAmount(value(c.importe));
-                AddAmount(importe, imp);
-              },
-              [&] {
-                tc = value(c.tc);
-                id = value(c.idComprobante);
-              },
-              [&] {
-                const auto found = paquetesPorDocumento ? paquetesPorDocumento->constFind(DocumentKey(tc, id))
-                                                        : QHash<QString, QString>::const_iterator();
-                paquetes = paquetesPorDocumento && found != paquetesPorDocumento->cend()
-                               ? maker::TextToInteger(*found)
-                               : TotalBultos(tc, id);
-              },
-              [&] { bultosRenglones += paquetes; },
-              [&] {
-                using delivery::Col;
-                using delivery::DocumentColumn;
-                QStringList cells(delivery::kDocumentColumnCount);
-                cells[Col(DocumentColumn::TC)] = tc;
-                cells[Col(DocumentColumn::IdComprobante)] = id;
-                cells[Col(DocumentColumn::Fecha)] = value(c.fecha);
-                cells[Col(DocumentColumn::Cuenta)] = value(c.cuenta);
-                cells[Col(DocumentColumn::RazonSocial)] = value(c.nombre);
-                cells[Col(DocumentColumn::Importe)] =
-                    maker::PadToWidth(shell::FmtMoneda(value(c.importe).trimmed(), -1, false), 12);
-                cells[Col(DocumentColumn::Cantidad)] = maker::PadToWidth(QString::number(paquetes), 12);
-                cells[Col(DocumentColumn::Domicilio)] = value(c.domicilio);
-                cells[Col(DocumentColumn::Localidad)] = value(c.localidad);
-                cells[Col(DocumentColumn::Vendedor)] = value(c.idVendedor);
-                cells[Col(DocumentColumn::FechaEntrega)] = value(c.fechaEntCpte);
-                delivery::AppendRowFigures(cells, kg, bl, mc, imp, paquetes);
-                rows.append(std::move(cells));
-                db::ReportProgress(long(rows.size()), rs->RecordCount(),
-                                   QStringLiteral("Cargando comprobantes"));
-              },
-              [&] { rs->MoveNext(); },
-          };
           if (runtime::RunSteps(row, handler).left) {
             list->AppendItems(std::move(rows));
             throw runtime::ExitRoutine{};
