@@ -18,7 +18,6 @@
 #include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "connection.h"
-#include "date_columns.h"
 #include "db_dll.h"
 #include "demo_database.h"
 #include "dialogs.h"
@@ -28,7 +27,6 @@
 #include "query_documents.h"
 #include "recordset.h"
 #include "startup.h"
-#include "tsql_adapter.h"
 #include "variant_util.h"
 
 namespace bench {
@@ -52,12 +50,6 @@ long ThroughAdo(ado::Connection &cn, const QString &select) {
   return documents;
 }
 
-// The SELECT in SQLite's dialect, its date literals converted as the provider converts them.
-QString adaptedOn(sqlite3 *db, const QString &select) {
-  ado::embedded::DeclaredDateColumns dates(db);
-  return ado::embedded::AdaptTsql(select, &dates);
-}
-
 // The same on SQLite: the SELECT in its dialect, one prepared statement for the package sums.
 long OnSqlite(const QString &file, const QString &select, QString &error) {
   sqlite3 *db = nullptr;
@@ -65,7 +57,7 @@ long OnSqlite(const QString &file, const QString &select, QString &error) {
   sqlite3_stmt *rows = nullptr;
   sqlite3_stmt *sums = nullptr;
   if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db, adaptedOn(db, select).toUtf8().constData(), -1, &rows, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, AdaptedOn(db, select).toUtf8().constData(), -1, &rows, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db,
                          "SELECT sum(Cantidad) FROM V_mv_CpteInsumos WHERE tc = ?1 AND idcomprobante = ?2",
                          -1, &sums, nullptr) != SQLITE_OK) {
@@ -96,18 +88,13 @@ long OnSqlite(const QString &file, const QString &select, QString &error) {
 
 // The floor: the SELECT with the packages as a correlated subquery, one statement on SQLite.
 long FloorOnSqlite(const QString &file, const QString &select, QString &error) {
-  const QString head = QStringLiteral("SELECT  * ");
-  const QString withPackages =
-      QStringLiteral(
-          "SELECT a.*, (select sum(i.Cantidad) from V_mv_CpteInsumos i where i.tc = a.tc and "
-          "i.idcomprobante = a.idcomprobante) AS Paquetes ") +
-      select.mid(head.size());
+  const QString withPackages = SelectWithPackages(select);
   sqlite3 *db = nullptr;
   sqlite3_stmt *rows = nullptr;
   long documents = 0;
-  if (!select.startsWith(head) ||
+  if (withPackages.isEmpty() ||
       sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db, adaptedOn(db, withPackages).toUtf8().constData(), -1, &rows, nullptr) !=
+      sqlite3_prepare_v2(db, AdaptedOn(db, withPackages).toUtf8().constData(), -1, &rows, nullptr) !=
           SQLITE_OK) {
     error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("select");
   } else {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "date_columns.h"
 #include "program_dir.h"
 #include "tsql_adapter.h"
 
@@ -17,6 +18,23 @@ inline QString DemoFileIn(const QTemporaryDir &dir) {
   if (!dir.isValid()) return {};
   runtime::SetProgramDir(dir.path());
   return dir.filePath(QStringLiteral("DEMO.db"));
+}
+
+// `select` in SQLite's dialect, its date literals converted as the provider converts them.
+inline QString AdaptedOn(sqlite3 *db, const QString &select) {
+  ado::embedded::DeclaredDateColumns dates(db);
+  return ado::embedded::AdaptTsql(select, &dates);
+}
+
+// The document query with its packages as a correlated subquery: the one statement that does the
+// whole load's work. Empty when `select` does not begin as the document query does.
+inline QString SelectWithPackages(const QString &select) {
+  const QString head = QStringLiteral("SELECT  * ");
+  if (!select.startsWith(head)) return {};
+  return QStringLiteral(
+             "SELECT a.*, (select sum(i.Cantidad) from V_mv_CpteInsumos i where i.tc = a.tc and "
+             "i.idcomprobante = a.idcomprobante) AS Paquetes ") +
+         select.mid(head.size());
 }
 
 // Rows of `select` (T-SQL, adapted as the engine adapts it) read straight from the file with SQLite,

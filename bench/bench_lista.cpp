@@ -1,5 +1,6 @@
-// lista: the list model and view with a document list's worth of rows, against the same rows in
-// a std::vector sorted with std::stable_sort over the same collation keys.
+// lista: the list model and view with a document list's worth of rows: the load against a vector
+// model in the same view class, the sorts against the same rows in a std::vector sorted with
+// std::stable_sort over the same collation keys.
 #include <QCollator>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include "bench_commands.h"
 #include "bench_timing.h"
 #include "list_view.h"
+#include "vector_model.h"
 
 namespace bench {
 
@@ -167,13 +169,32 @@ int Lista(const QStringList &args) {
   const double rssAfter = ResidentMiB();
   view.SetSelectedItem(n / 2);
 
-  // Baseline: the same rows into a vector.
+  // Baseline of the load: the same rows into the plainest vector model, in the same view class.
+  double vectorLoad = 0;
+  {
+    QStringList headers;
+    for (const char *h : kHeaders) headers << QString::fromUtf8(h);
+    VectorModel model(headers);
+    QTreeView plainView;
+    plainView.setRootIsDecorated(false);
+    plainView.setUniformRowHeights(true);
+    plainView.setModel(&model);
+    plainView.resize(1200, 600);
+    plainView.show();
+    Paint(&plainView);
+    std::vector<QStringList> rows(data.begin(), data.end());
+    for (QStringList &r : rows) r.detach();  // its own copy, as ours has
+    vectorLoad = TimeMs([&] {
+      model.setRows(std::move(rows));
+      Paint(&plainView);
+    });
+  }
+  PrintRow("carga (con primer dibujo)", load, vectorLoad);
+
+  // Baseline of the sorts: the same rows in a vector.
   std::vector<PlainRow> plain;
-  const double plainLoad = TimeMs([&] {
-    plain.reserve(n);
-    for (const QStringList &r : data) plain.push_back({r, false});
-  });
-  PrintRow("carga (con primer dibujo)", load, plainLoad);
+  plain.reserve(n);
+  for (const QStringList &r : data) plain.push_back({r, false});
 
   const QCollator collator = MakeCollator();
   struct SortCase {

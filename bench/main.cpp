@@ -16,6 +16,8 @@ const bench::Command kCommands[] = {
     {"consulta", "consulta [--clientes N]   customer picker: open, find per keystroke", bench::Consulta},
     {"escanear", "escanear [--documentos N] [--escaneos N]   scans into the box of a long pending list",
      bench::Escanear},
+    {"inicio", "inicio [--documentos N] [--vueltas R]   program start to loaded list vs. a plain window",
+     bench::Inicio},
 };
 
 int Usage() {
