@@ -111,7 +111,10 @@ int Inicio(const QStringList &args) {
   if (file.isEmpty()) return 1;
   demo::Options options;
   options.documentos = int(n);
-  options.hoy = QDate::currentDate();
+  // The window lists from the first of the month on: the demo's 90 days of documents start there, so
+  // that its start loads all the pending ones.
+  const QDate today = QDate::currentDate();
+  options.hoy = QDate(today.year(), today.month(), 1).addDays(89);
   demo::CreateDemoDatabase(file, options);
 
   long listed = 0;

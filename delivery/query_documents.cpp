@@ -288,7 +288,7 @@ void FrmCEC::CargarCPTE() {
             [&] {
               using delivery::Col;
               using delivery::DocumentColumn;
-              QStringList cells(delivery::kDocumentColumnCount);
+              QStringList cells(delivery::kDocumentRowCells);  // the figures follow the columns
               cells[Col(DocumentColumn::TC)] = tc;
               cells[Col(DocumentColumn::IdComprobante)] = id;
               cells[Col(DocumentColumn::Fecha)] = value(c.fecha);
