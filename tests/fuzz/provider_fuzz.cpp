@@ -41,11 +41,10 @@ public:
     QFile copy(path);
     copy.open(QIODevice::ReadOnly);
     pristine_ = copy.readAll();
-    // Whatever files a statement names land here.
-    QDir::setCurrent(dir_.path());
   }
 
   QString file() const { return dir_.filePath(QStringLiteral("empresa.db")); }
+  QString folder() const { return dir_.path(); }
 
   void reset() {
     for (const char *suffix : {"-wal", "-shm", "-journal"}) QFile::remove(file() + QLatin1String(suffix));
@@ -61,9 +60,21 @@ private:
 
 }  // namespace
 
+// Whatever files a statement names land in the fixture's folder; the fuzzer's own relative paths
+// (its corpus) must still work between inputs.
+class InFolder {
+public:
+  explicit InFolder(const QString &folder) : before_(QDir::currentPath()) { QDir::setCurrent(folder); }
+  ~InFolder() { QDir::setCurrent(before_); }
+
+private:
+  QString before_;
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static Fixture fixture;
   fixture.reset();
+  const InFolder inFolder(fixture.folder());
   const QString sql = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
   auto provider = MakeEmbeddedProvider();
   provider->open(
