@@ -16,5 +16,6 @@ int Reporte(const QStringList &args);
 int Grabar(const QStringList &args);
 int Consulta(const QStringList &args);
 int Escanear(const QStringList &args);
+int Marcar(const QStringList &args);
 
 }  // namespace bench

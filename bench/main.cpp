@@ -16,6 +16,8 @@ const bench::Command kCommands[] = {
     {"consulta", "consulta [--clientes N]   customer picker: open, find per keystroke", bench::Consulta},
     {"escanear", "escanear [--documentos N] [--escaneos N]   scans into the box of a long pending list",
      bench::Escanear},
+    {"marcar", "marcar [--documentos N]   the command line's marcar of N keys vs. the screen's save of them",
+     bench::Marcar},
 };
 
 int Usage() {

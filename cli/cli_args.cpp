@@ -171,8 +171,9 @@ Invocation ParseArguments(const QStringList &args) {
   }
   if (positional.size() < wanted) {
     inv.error = inv.verb == Verb::Reporte ? QStringLiteral("falta SALIDA.pdf, el archivo del reporte")
-                                          : QStringLiteral("falta ARCHIVO, el de las claves (o - para la "
-                                                           "entrada estándar)");
+                                          : QStringLiteral(
+                                                "falta ARCHIVO, el de las claves (o - para la "
+                                                "entrada estándar)");
     return inv;
   }
   if (positional.size() > wanted) {

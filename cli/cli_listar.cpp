@@ -25,10 +25,17 @@ struct Column {
   const char *name;
 };
 constexpr Column kColumns[] = {
-    {"TC", "tc"},           {"Nº Comprobante", "idComprobante"}, {"Fecha", "fecha"},
-    {"Cuenta", "cuenta"},   {"Razon Social", "razonSocial"},     {"Importe", "importe"},
-    {"Cantidad", "cantidad"}, {"Domicilio", "domicilio"},        {"Localidad", "localidad"},
-    {"Vendedor", "vendedor"}, {"Fecha Entrega", "fechaEntrega"},
+    {"TC", "tc"},
+    {"Nº Comprobante", "idComprobante"},
+    {"Fecha", "fecha"},
+    {"Cuenta", "cuenta"},
+    {"Razon Social", "razonSocial"},
+    {"Importe", "importe"},
+    {"Cantidad", "cantidad"},
+    {"Domicilio", "domicilio"},
+    {"Localidad", "localidad"},
+    {"Vendedor", "vendedor"},
+    {"Fecha Entrega", "fechaEntrega"},
 };
 
 QString Text(const QVariant &value) {
@@ -111,7 +118,8 @@ bool ReadRows(const delivery::DocumentQuery &q, QList<QStringList> &rows) {
       db::RecordsetPtr p;
       cnn.AbrirRecordset(one, p, cnn.gCnn(), 0, 1, -1, true);
       if (!p || p->State() == ado::adStateClosed) return false;
-      if (!p->Eof()) paquetes = maker::TextToInteger(Text(p->Fields().Item(QStringLiteral("Cantidad")).Value()));
+      if (!p->Eof())
+        paquetes = maker::TextToInteger(Text(p->Fields().Item(QStringLiteral("Cantidad")).Value()));
       cnn.CierraRecordset(p);
     }
     QStringList cells = {t,

@@ -26,8 +26,9 @@ using delivery::DocumentKey;
 // The keys of the file (or standard input), one a line, blank lines left out.
 bool ReadKeys(const QString &archivo, QStringList &keys, std::FILE *err) {
   QFile file;
-  const bool opened = archivo == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                    : (file.setFileName(archivo), file.open(QIODevice::ReadOnly));
+  const bool opened = archivo == QLatin1String("-")
+                          ? file.open(stdin, QIODevice::ReadOnly)
+                          : (file.setFileName(archivo), file.open(QIODevice::ReadOnly));
   if (!opened) {
     Say(err, QStringLiteral("no se puede leer el archivo \"%1\"").arg(archivo));
     return false;
@@ -91,7 +92,8 @@ int Marcar(const Invocation &inv, std::FILE *out, std::FILE *err) {
   for (const QString &key : keys) {
     const int row = index.find(key);
     if (row == delivery::ScanIndex::kAmbiguous) {
-      Say(err, QStringLiteral("%1: hay más de un comprobante con ese número; indique tipo y número").arg(key));
+      Say(err,
+          QStringLiteral("%1: hay más de un comprobante con ese número; indique tipo y número").arg(key));
       noEncontradas << key;
       continue;
     }
@@ -112,8 +114,8 @@ int Marcar(const Invocation &inv, std::FILE *out, std::FILE *err) {
 
   delivery::SaveOptions options;
   options.keepDoneOnLeave = false;
-  const delivery::SaveOutcome saved =
-      delivery::SaveDeliveries(docs, desmarcar ? delivery::SaveMode::Unmark : delivery::SaveMode::Mark, options);
+  const delivery::SaveOutcome saved = delivery::SaveDeliveries(
+      docs, desmarcar ? delivery::SaveMode::Unmark : delivery::SaveMode::Mark, options);
   if (!docs.isEmpty() && (!saved.committed || saved.lost)) {
     Say(err, desmarcar ? QStringLiteral("la grabación falló: no se desmarcó ningún comprobante")
                        : QStringLiteral("la grabación falló: no se marcó ningún comprobante"));
@@ -122,7 +124,8 @@ int Marcar(const Invocation &inv, std::FILE *out, std::FILE *err) {
   // Another workstation may have got there between the reading and the save.
   yaHechos += saved.skipped;
   for (const DocumentKey &doc : yaHechos)
-    Say(err, Name(doc) + (desmarcar ? QStringLiteral(": no estaba entregado") : QStringLiteral(": ya estaba entregado")));
+    Say(err, Name(doc) + (desmarcar ? QStringLiteral(": no estaba entregado")
+                                    : QStringLiteral(": ya estaba entregado")));
   for (const DocumentKey &doc : saved.missing) {
     Say(err, Name(doc) + QStringLiteral(": no existe"));
     noEncontradas << Name(doc);

@@ -46,7 +46,8 @@ int Reporte(const Invocation &inv, std::FILE *out, std::FILE *err) {
     Say(err, QStringLiteral("no se pudo escribir \"%1\"").arg(inv.salida));
     return kDatabaseError;
   }
-  const QByteArray line = QStringLiteral("reporte %1: %2\n").arg(r.nombre, QFileInfo(inv.salida).absoluteFilePath()).toUtf8();
+  const QByteArray line =
+      QStringLiteral("reporte %1: %2\n").arg(r.nombre, QFileInfo(inv.salida).absoluteFilePath()).toUtf8();
   std::fwrite(line.constData(), 1, size_t(line.size()), out);
   std::fflush(out);
   return kDone;

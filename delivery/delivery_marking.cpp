@@ -5,13 +5,13 @@
 // retry / next / leave; leaving keeps the documents done so far. Unmarking (delivered tab) only
 // clears stamps.
 #include "delivery_marking.h"
-#include "delivery_save.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "delivery_save.h"
 #include "dialogs.h"
 #include "document_columns.h"
 #include "frm_cec.h"

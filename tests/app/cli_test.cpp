@@ -75,19 +75,20 @@ protected:
   QList<QPair<QString, QString>> Unique(bool delivered, int n) const {
     SqliteProbe probe(database);
     QList<QPair<QString, QString>> docs;
-    const QString sql =
-        QStringLiteral("SELECT TC, IdComprobante FROM MV_CPTE a WHERE FechaEntCpte IS %1 NULL AND "
-                       "(SELECT COUNT(*) FROM MV_CPTE b WHERE b.IdComprobante = a.IdComprobante) = 1 "
-                       "ORDER BY Fecha LIMIT %2")
-            .arg(delivered ? QStringLiteral("NOT") : QString())
-            .arg(n);
+    const QString sql = QStringLiteral(
+                            "SELECT TC, IdComprobante FROM MV_CPTE a WHERE FechaEntCpte IS %1 NULL AND "
+                            "(SELECT COUNT(*) FROM MV_CPTE b WHERE b.IdComprobante = a.IdComprobante) = 1 "
+                            "ORDER BY Fecha LIMIT %2")
+                            .arg(delivered ? QStringLiteral("NOT") : QString())
+                            .arg(n);
     for (const QVariantList &row : probe.Rows(sql)) docs.append({row[0].toString(), row[1].toString()});
     return docs;
   }
   QVariantList Stamps(const QPair<QString, QString> &d) const {
     SqliteProbe probe(database);
     const QList<QVariantList> rows = probe.Rows(
-        QStringLiteral("SELECT FechaEntCpte, fechaentrega FROM MV_CPTE WHERE TC = '%1' AND IdComprobante = '%2'")
+        QStringLiteral(
+            "SELECT FechaEntCpte, fechaentrega FROM MV_CPTE WHERE TC = '%1' AND IdComprobante = '%2'")
             .arg(d.first, d.second));
     return rows.value(0);
   }
@@ -166,11 +167,11 @@ TEST_F(CliTest, MarcarStampsAndDatesThePendingDocumentsNamedAndNothingElse) {
   ASSERT_EQ(delivered.size(), 1);
   const QMap<QString, QVariantList> before = Documents();
   // Full key, number alone in lower case with blanks, the same document again, one delivered, one unknown.
-  const QString file = keyFile({pending[0].first + pending[0].second,
-                                QStringLiteral("  ") + pending[1].second.toLower() + QStringLiteral(" "),
-                                pending[2].first + QStringLiteral(" ") + pending[2].second, QString(),
-                                pending[0].second, delivered[0].first + delivered[0].second,
-                                QStringLiteral("ZZ999")});
+  const QString file =
+      keyFile({pending[0].first + pending[0].second,
+               QStringLiteral("  ") + pending[1].second.toLower() + QStringLiteral(" "),
+               pending[2].first + QStringLiteral(" ") + pending[2].second, QString(), pending[0].second,
+               delivered[0].first + delivered[0].second, QStringLiteral("ZZ999")});
   const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
 
   const Result r = run({QStringLiteral("marcar"), kDemoParams, file});
@@ -185,7 +186,8 @@ TEST_F(CliTest, MarcarStampsAndDatesThePendingDocumentsNamedAndNothingElse) {
   const QString today = QDate::currentDate().toString(Qt::ISODate);
   for (const auto &d : pending) {
     const QVariantList s = Stamps(d);
-    const QDateTime stamp = QDateTime::fromString(s.value(0).toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime stamp =
+        QDateTime::fromString(s.value(0).toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     EXPECT_TRUE(stamp.isValid() && stamp >= start) << s.value(0).toString().toStdString();
     EXPECT_TRUE(s.value(1).toString().startsWith(today)) << s.value(1).toString().toStdString();
     after.remove(Key(d));
@@ -202,9 +204,10 @@ TEST_F(CliTest, DesmarcarFromStandardInputClearsStampsOnlyOfTheDeliveredDocument
   const QMap<QString, QVariantList> before = Documents();
   QList<QVariantList> stampsBefore;
   for (const auto &d : delivered) stampsBefore << Stamps(d);
-  const QByteArray input = (delivered[0].first + delivered[0].second + QStringLiteral("\r\n") + delivered[1].second +
-                            QStringLiteral("\n") + pending[0].first + pending[0].second + QStringLiteral("\n"))
-                               .toUtf8();
+  const QByteArray input =
+      (delivered[0].first + delivered[0].second + QStringLiteral("\r\n") + delivered[1].second +
+       QStringLiteral("\n") + pending[0].first + pending[0].second + QStringLiteral("\n"))
+          .toUtf8();
 
   const Result r = run({QStringLiteral("desmarcar"), kDemoParams, QStringLiteral("-")}, input);
 
@@ -229,9 +232,10 @@ TEST_F(CliTest, AFailedWriteKeepsNothingAndEndsWithStatusTwo) {
   ASSERT_EQ(pending.size(), 3);
   {
     SqliteProbe probe(database);
-    probe.Exec(QStringLiteral("CREATE TRIGGER rechazo BEFORE UPDATE OF fechaentrega ON MV_CPTE WHEN "
-                              "NEW.IdComprobante = '%1' BEGIN SELECT RAISE(ABORT, 'documento bloqueado'); END")
-                   .arg(pending[1].second));
+    probe.Exec(
+        QStringLiteral("CREATE TRIGGER rechazo BEFORE UPDATE OF fechaentrega ON MV_CPTE WHEN "
+                       "NEW.IdComprobante = '%1' BEGIN SELECT RAISE(ABORT, 'documento bloqueado'); END")
+            .arg(pending[1].second));
   }
   const QMap<QString, QVariantList> before = Documents();
   const QString file = keyFile({pending[0].second, pending[1].second, pending[2].second});
@@ -252,8 +256,9 @@ TEST_F(CliTest, ListarGivesTheRowsTheScreenListsAsCsvAndJson) {
   ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
   QList<QStringList> rows = ParseCsv(csv.out);
   ASSERT_FALSE(rows.isEmpty());
-  EXPECT_EQ(rows.takeFirst(), (QStringList{"TC", "Nº Comprobante", "Fecha", "Cuenta", "Razon Social", "Importe",
-                                           "Cantidad", "Domicilio", "Localidad", "Vendedor", "Fecha Entrega"}));
+  EXPECT_EQ(rows.takeFirst(),
+            (QStringList{"TC", "Nº Comprobante", "Fecha", "Cuenta", "Razon Social", "Importe", "Cantidad",
+                         "Domicilio", "Localidad", "Vendedor", "Fecha Entrega"}));
   EXPECT_EQ(rows, screen);
 
   const Result json = run({QStringLiteral("listar"), kDemoParams, QStringLiteral("--formato"),
@@ -274,12 +279,12 @@ TEST_F(CliTest, ListarGivesTheRowsTheScreenListsAsCsvAndJson) {
 }
 
 TEST_F(CliTest, ListarDeliveredWithASellerRangeMatchesTheDeliveredTab) {
-  const QList<QStringList> screen = ScreenRows(FrmCEC::TabEntregados, kDesde, QStringLiteral("2"),
-                                               QStringLiteral("3"));
+  const QList<QStringList> screen =
+      ScreenRows(FrmCEC::TabEntregados, kDesde, QStringLiteral("2"), QStringLiteral("3"));
   ASSERT_FALSE(screen.isEmpty());
   const Result r = run({QStringLiteral("listar"), kDemoParams, QStringLiteral("--entregados"),
-                        QStringLiteral("--desde"), kDesde, QStringLiteral("--vendedor-desde"), QStringLiteral("2"),
-                        QStringLiteral("--vendedor-hasta"), QStringLiteral("3")});
+                        QStringLiteral("--desde"), kDesde, QStringLiteral("--vendedor-desde"),
+                        QStringLiteral("2"), QStringLiteral("--vendedor-hasta"), QStringLiteral("3")});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   QList<QStringList> rows = ParseCsv(r.out);
   rows.removeFirst();
@@ -330,7 +335,8 @@ TEST_F(CliTest, BadArgumentsSayOneLineEndWithOneAndTouchNothing) {
       {{"desmarcar", p, keys, "otro"}, "argumento de más: otro"},
       {{"marcar", p, keys, "--desde", "01/01/2026"}, "opción desconocida: --desde"},
       {{"reporte", p, dir.file(QStringLiteral("no/hay/carpeta.pdf"))}, "la carpeta no existe"},
-      {{"reporte", p, dir.file(QStringLiteral("r.pdf")), "--formato", "csv"}, "opción desconocida: --formato"},
+      {{"reporte", p, dir.file(QStringLiteral("r.pdf")), "--formato", "csv"},
+       "opción desconocida: --formato"},
   };
   const QByteArray hash = FileHash();
   ASSERT_FALSE(hash.isEmpty());
@@ -348,7 +354,8 @@ TEST_F(CliTest, BadArgumentsSayOneLineEndWithOneAndTouchNothing) {
 
 TEST_F(CliTest, ADatabaseThatCannotBeOpenedEndsWithTwoAndNeverShowsThePassword) {
   const QString params = QStringLiteral(
-      "@Server=SQLITE; @DbName=NOHAY/NOEXISTE; @Usuario=ADMIN; @Password=clave-secreta; @UsuarioLogeado=ADMIN;");
+      "@Server=SQLITE; @DbName=NOHAY/NOEXISTE; @Usuario=ADMIN; @Password=clave-secreta; "
+      "@UsuarioLogeado=ADMIN;");
   const Result r = run({QStringLiteral("listar"), params});
   EXPECT_EQ(r.status, 2) << r.err.toStdString();
   EXPECT_FALSE(r.err.isEmpty());
