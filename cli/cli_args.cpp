@@ -27,7 +27,8 @@ const QString kFiltros = QStringLiteral(
     "  --vendedor-desde V         vendedor desde\n"
     "  --vendedor-hasta V         vendedor hasta\n"
     "  --tipos FA,NC              tipos de comprobante (sin ella, los elegidos en la pantalla)\n"
-    "  --caja N                   sólo los comprobantes registrados en la caja N\n");
+    "  --caja N                   sólo los comprobantes registrados en la caja N (sin ella, como la "
+    "pantalla)\n");
 
 const QString kParametros = QStringLiteral(
     "PARAMETROS es la cadena de conexión de siempre (\"@Server=...; @DbName=...; @Usuario=...; "

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "ado_constants.h"
+#include "cash_registers.h"
 #include "config_store.h"
 #include "db_dll.h"
 #include "document_types.h"
@@ -50,8 +51,15 @@ delivery::DocumentFilter ScreenFilter(const Filters &filters, const QStringList 
   f.fechaDesde = filters.desde.isEmpty() ? delivery::DefaultDateFrom(QDate::currentDate()) : filters.desde;
   f.fechaHasta = filters.hasta;
   f.comprobantes = delivery::TypeSelectionText(typeEntries, false);
-  f.caja = filters.caja;
-  f.registrarCaja = !filters.caja.isEmpty();
+  if (!filters.caja.isEmpty()) {
+    f.caja = filters.caja;
+    f.registrarCaja = true;
+  } else {
+    // As the screen opens: the stored check box and the first register the user may pick.
+    f.registrarCaja = shell::Cfg(QStringLiteral("RegistroCajaEntregaCptes"))
+                          .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    if (f.registrarCaja) f.caja = delivery::VisibleRegisters(nullptr).value(0);
+  }
   f.orden = {true, false, false, false};
   f.tab = filters.entregados ? FrmCEC::TabEntregados : FrmCEC::TabPendientes;
   return f;

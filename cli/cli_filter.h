@@ -1,7 +1,7 @@
 #pragma once
 // The listar / reporte filters turned into what the screen's fields would hold: its defaults for
-// what is not given (date from the first of the month, the stored document types, the first
-// ordering option).
+// what is not given (date from the first of the month, the stored document types, the stored
+// register check box with the first register the user may pick, the first ordering option).
 #include <QStringList>
 
 #include "cli_args.h"

@@ -15,6 +15,7 @@
 #include "../demo/sqlite_probe.h"
 #include "document_columns.h"
 #include "list_view.h"
+#include "query_documents.h"
 
 namespace {
 
@@ -290,6 +291,42 @@ TEST_F(CliTest, ListarDeliveredWithASellerRangeMatchesTheDeliveredTab) {
   rows.removeFirst();
   EXPECT_EQ(rows, screen);
   for (const QStringList &row : rows) EXPECT_FALSE(row.value(10).isEmpty());
+}
+
+TEST_F(CliTest, ListarWithoutFiltersTakesTheScreensStoredTypesAndRegister) {
+  // The default date-from is the first of this month: documents up to today, enough on any day.
+  demo::Options options;
+  options.documentos = 600;
+  options.hoy = QDate::currentDate();
+  options.forzar = true;
+  demo::CreateDemoDatabase(database, options);
+  {
+    SqliteProbe probe(database);
+    probe.Exec(
+        QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = 'SI' WHERE Clave = 'REGISTROCAJAENTREGACPTES'"));
+    probe.Exec(
+        QStringLiteral("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('DATOS', 'ZDLV_TC', "
+                       "' (''FA'',''NC'')')"));
+  }
+  const QString desde = delivery::DefaultDateFrom(QDate::currentDate());
+  const QList<QStringList> screen = ScreenRows(FrmCEC::TabPendientes, desde);
+  const Result r = run({QStringLiteral("listar"), kDemoParams});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  QList<QStringList> rows = ParseCsv(r.out);
+  rows.removeFirst();
+  ASSERT_FALSE(rows.isEmpty());
+  EXPECT_EQ(rows, screen);
+  // The defaults did filter: the stored types only, and fewer rows than those types have this month
+  // in every register.
+  SqliteProbe probe(database);
+  const qint64 everyRegister = probe.Count(
+      QStringLiteral("SELECT COUNT(*) FROM MV_CPTE WHERE FechaEntCpte IS NULL AND TC IN ('FA', 'NC') AND "
+                     "Fecha >= '%1'")
+          .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-01"))));
+  EXPECT_LT(rows.size(), everyRegister);
+  for (const QStringList &row : rows)
+    EXPECT_TRUE(row.value(0) == QLatin1String("FA") || row.value(0) == QLatin1String("NC"))
+        << row.value(0).toStdString();
 }
 
 TEST_F(CliTest, ReporteWritesTheControlReportAsAPdf) {
