@@ -166,22 +166,35 @@ TEST_F(CliTest, MarcarStampsAndDatesThePendingDocumentsNamedAndNothingElse) {
   const auto delivered = Unique(true, 1);
   ASSERT_EQ(pending.size(), 3);
   ASSERT_EQ(delivered.size(), 1);
+  // A second document with another one's number: the number alone no longer names one.
+  const auto twin = Unique(false, 4).value(3);
+  {
+    SqliteProbe probe(database);
+    probe.Exec(QStringLiteral("CREATE TEMP TABLE copia AS SELECT * FROM MV_CPTE WHERE TC = '%1' AND "
+                              "IdComprobante = '%2'")
+                   .arg(twin.first, twin.second));
+    probe.Exec(QStringLiteral("UPDATE copia SET TC = 'ND'"));
+    probe.Exec(QStringLiteral("INSERT INTO MV_CPTE SELECT * FROM copia"));
+  }
   const QMap<QString, QVariantList> before = Documents();
-  // Full key, number alone in lower case with blanks, the same document again, one delivered, one unknown.
+  // Full key, number alone in lower case with blanks, the same document again, one delivered, one unknown,
+  // one ambiguous.
   const QString file =
       keyFile({pending[0].first + pending[0].second,
                QStringLiteral("  ") + pending[1].second.toLower() + QStringLiteral(" "),
                pending[2].first + QStringLiteral(" ") + pending[2].second, QString(), pending[0].second,
-               delivered[0].first + delivered[0].second, QStringLiteral("ZZ999")});
+               delivered[0].first + delivered[0].second, QStringLiteral("ZZ999"), twin.second});
   const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
 
   const Result r = run({QStringLiteral("marcar"), kDemoParams, file});
 
   EXPECT_EQ(r.status, 0) << r.err.toStdString();
-  EXPECT_EQ(r.out, QStringLiteral("marcados: 3, ya entregados: 1, no encontrados: 1\n"));
+  EXPECT_EQ(r.out, QStringLiteral("marcados: 3, ya entregados: 1, no encontrados: 2\n"));
   EXPECT_TRUE(r.err.contains(QStringLiteral("ZZ999: no existe"))) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains(delivered[0].first + QLatin1Char(' ') + delivered[0].second +
                              QStringLiteral(": ya estaba entregado")))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(twin.second + QStringLiteral(": hay más de un comprobante con ese número")))
       << r.err.toStdString();
   QMap<QString, QVariantList> after = Documents();
   const QString today = QDate::currentDate().toString(Qt::ISODate);
@@ -250,11 +263,20 @@ TEST_F(CliTest, AFailedWriteKeepsNothingAndEndsWithStatusTwo) {
 }
 
 TEST_F(CliTest, ListarGivesTheRowsTheScreenListsAsCsvAndJson) {
+  const QString nombre = QStringLiteral("Pérez; \"El Rápido\"");
+  {
+    SqliteProbe probe(database);
+    probe.Exec(
+        QStringLiteral("UPDATE MV_CPTE SET Nombre = '%1' WHERE rowid = (SELECT rowid FROM MV_CPTE WHERE "
+                       "FechaEntCpte IS NULL ORDER BY Fecha DESC LIMIT 1)")
+            .arg(nombre));
+  }
   const QList<QStringList> screen = ScreenRows(FrmCEC::TabPendientes, kDesde);
   ASSERT_GT(screen.size(), 5);
 
   const Result csv = run({QStringLiteral("listar"), kDemoParams, QStringLiteral("--desde"), kDesde});
   ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
+  EXPECT_TRUE(csv.out.contains(QStringLiteral(";\"Pérez; \"\"El Rápido\"\"\";"))) << csv.out.toStdString();
   QList<QStringList> rows = ParseCsv(csv.out);
   ASSERT_FALSE(rows.isEmpty());
   EXPECT_EQ(rows.takeFirst(),
