@@ -25,11 +25,9 @@ using delivery::DocumentKey;
 
 // The keys of the file (or standard input), one a line, blank lines left out.
 bool ReadKeys(const QString &archivo, QStringList &keys, std::FILE *err) {
-  QFile file;
-  const bool opened = archivo == QLatin1String("-")
-                          ? file.open(stdin, QIODevice::ReadOnly)
-                          : (file.setFileName(archivo), file.open(QIODevice::ReadOnly));
-  if (!opened) {
+  const bool entrada = archivo == QLatin1String("-");
+  QFile file(entrada ? QString() : archivo);
+  if (!(entrada ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly))) {
     Say(err, QStringLiteral("no se puede leer el archivo \"%1\"").arg(archivo));
     return false;
   }
