@@ -1,6 +1,7 @@
 // ZDLVcpte: "Control Entregas de Comprobantes". The main window does the start-up when it loads.
 //   ZDLVcpte ["@Server=...; @DbName=...; ..."] [--captura FILE.png]
 // --captura loads the window, loads the pending documents, saves the window as a PNG and ends.
+//   ZDLVcpte listar|marcar|desmarcar|reporte ... (ZDLVcpte --help): the same work without a window.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPixmap>
@@ -8,6 +9,8 @@
 #include <QTabWidget>
 #include <cstdio>
 
+#include "cli.h"
+#include "cli_args.h"
 #include "dll_display.h"
 #include "frm_acceso.h"
 #include "frm_cec.h"
@@ -41,9 +44,30 @@ Options ReadOptions(const QStringList &args) {
   return o;
 }
 
+// Qt's own notes would mix with what a script reads on standard error: only its failures pass.
+void CriticalOnly(QtMsgType type, const QMessageLogContext &, const QString &message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+// A verb: its arguments are checked before anything starts; then it runs headless.
+int RunVerb(int argc, char **argv, const QStringList &args) {
+  const cli::Invocation inv = cli::ParseArguments(args);
+  if (!inv.error.isEmpty() || inv.help || inv.verb == cli::Verb::Help) return cli::Run(args, stdout, stderr);
+  qInstallMessageHandler(CriticalOnly);
+  qputenv("QT_QPA_PLATFORM", "offscreen");  // never a preview or a window: nobody is there
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("ZDLVcpte"));
+  return cli::Run(args, stdout, stderr);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  if (cli::IsVerbCall(args)) return RunVerb(argc, argv, args);
+
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZDLVcpte"));
   const Options options = ReadOptions(QCoreApplication::arguments());

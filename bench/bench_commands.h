@@ -17,5 +17,6 @@ int Grabar(const QStringList &args);
 int Consulta(const QStringList &args);
 int Escanear(const QStringList &args);
 int Inicio(const QStringList &args);
+int Marcar(const QStringList &args);
 
 }  // namespace bench

@@ -18,6 +18,8 @@ const bench::Command kCommands[] = {
      bench::Escanear},
     {"inicio", "inicio [--documentos N] [--vueltas R]   program start to loaded list vs. a plain window",
      bench::Inicio},
+    {"marcar", "marcar [--documentos N]   the command line's marcar of N keys vs. the screen's save of them",
+     bench::Marcar},
 };
 
 int Usage() {

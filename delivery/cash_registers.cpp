@@ -35,42 +35,35 @@ bool HasRegister(const QStringList &entries, const QString &idCajas) {
   return false;
 }
 
-}  // namespace delivery
-
-void FrmCEC::CargarUsuarios() {
+QStringList VisibleRegisters(RegisterScope *scope) {
   db::DB_Dll &cnn = db::SharedConnection();
   db::RecordsetPtr rs;
-  delivery::RegisterScope alcance = delivery::RegisterScope::None;
+  RegisterScope alcance = RegisterScope::None;
   const QString usuario = shell::G().gUsuarioLogeado.trimmed();
+  QStringList entradas;
 
   auto agregarFilas = [&] {
     if (!rs || rs->State() == ado::adStateClosed) return;
-    QStringList entradas;
-    for (int i = 0; i < CmbUsuarios->count(); ++i) entradas << CmbUsuarios->itemText(i);
     while (!rs->Eof()) {
       const QString id = runtime::TextOf(maker::FieldValue(rs->Fields().Item(QStringLiteral("IDCAJAS"))));
       const QString descripcion =
           runtime::TextOf(maker::FieldValue(rs->Fields().Item(QStringLiteral("DESCRIPCION"))));
-      if (!delivery::HasRegister(entradas, id)) {
-        entradas << delivery::RegisterEntry(id, descripcion);
-        CmbUsuarios->addItem(entradas.last());
-      }
+      if (!HasRegister(entradas, id)) entradas << RegisterEntry(id, descripcion);
       rs->MoveNext();
     }
   };
 
   const std::vector<runtime::Step> steps = {
-      [&] { CmbUsuarios->clear(); },
       [&] {
-        alcance = delivery::ScopeOfUser(shell::Cfg(QStringLiteral("ESMOZO_") + usuario),
-                                        shell::Cfg(QStringLiteral("VERTODASCAJAS_") + usuario));
-        VerTodasCajas = alcance == delivery::RegisterScope::AllRegisters;
+        alcance = ScopeOfUser(shell::Cfg(QStringLiteral("ESMOZO_") + usuario),
+                              shell::Cfg(QStringLiteral("VERTODASCAJAS_") + usuario));
+        if (scope) *scope = alcance;
       },
       [&] {
         QString sentencia;
-        if (alcance == delivery::RegisterScope::AllRegisters) {
+        if (alcance == RegisterScope::AllRegisters) {
           sentencia = QStringLiteral("SELECT IDCAJAS, DESCRIPCION FROM V_Ta_Cajas order by IDCAJAS");
-        } else if (alcance == delivery::RegisterScope::OwnRegister) {
+        } else if (alcance == RegisterScope::OwnRegister) {
           const QVariant propia =
               cnn.DatosTabla(QStringLiteral("TA_USUARIOS"), shell::G().gUsuarioLogeado,
                              QStringLiteral("IdCaja"), QStringLiteral("Nombre"), 8, QString(), true, false);
@@ -86,6 +79,21 @@ void FrmCEC::CargarUsuarios() {
       [&] {
         if (rs) cnn.CierraRecordset(rs);
       },
+  };
+  runtime::RunSteps(steps, runtime::SkipSilently);
+  return entradas;
+}
+
+}  // namespace delivery
+
+void FrmCEC::CargarUsuarios() {
+  delivery::RegisterScope alcance = delivery::RegisterScope::None;
+  QStringList entradas;
+  const std::vector<runtime::Step> steps = {
+      [&] { CmbUsuarios->clear(); },
+      [&] { entradas = delivery::VisibleRegisters(&alcance); },
+      [&] { VerTodasCajas = alcance == delivery::RegisterScope::AllRegisters; },
+      [&] { CmbUsuarios->addItems(entradas); },
       [&] {
         if (CmbUsuarios->count() > 0) CmbUsuarios->setCurrentIndex(0);
       },

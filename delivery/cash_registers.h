@@ -15,4 +15,8 @@ QString RegisterEntry(const QString &idCajas, const QString &descripcion);
 // Whether the entries already hold the register (the first four characters of an entry, trimmed).
 bool HasRegister(const QStringList &entries, const QString &idCajas);
 
+// The entries the logged-in user may pick, each register once, in the combo's order; the user's
+// scope in *scope. Reading the user's own register sets gCaja to it. A step that fails is skipped.
+QStringList VisibleRegisters(RegisterScope *scope);
+
 }  // namespace delivery

@@ -1,34 +1,25 @@
-// Delivery marking: tick all, untick all, and the save of the ticks. The save is one transaction:
-// per document it reads the row, writes the delivery date (pending list) and the stamp, so a
-// document gets both or neither. A document another workstation delivered (or deleted) since the
-// list was loaded is left as it is and named once the save ends. A failure asks retry / next /
-// leave; leaving keeps the documents done so far. Unmarking (delivered tab) only clears stamps.
+// Delivery marking: tick all, untick all, and the save of the ticks. The save itself
+// (delivery_save.h) is one transaction: per document its row, the delivery date (pending list) and
+// the stamp, so a document gets both or neither. A document another workstation delivered (or
+// deleted) since the list was loaded is left as it is and named once the save ends. A failure asks
+// retry / next / leave; leaving keeps the documents done so far. Unmarking (delivered tab) only
+// clears stamps.
 #include "delivery_marking.h"
 
-#include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <optional>
 
-#include "connection.h"
-#include "db_dll.h"
+#include "delivery_save.h"
 #include "dialogs.h"
 #include "document_columns.h"
-#include "error_dialog.h"
-#include "formatting.h"
 #include "frm_cec.h"
 #include "list_view.h"
 #include "marked_totals.h"
-#include "ports.h"
-#include "recordset.h"
 #include "sql_literals.h"
-#include "step_runner.h"
-#include "transaction_scope.h"
 #include "utility.h"
 #include "utility_window.h"
-#include "variant_util.h"
 
 namespace delivery {
 
@@ -62,13 +53,6 @@ using delivery::Col;
 using delivery::DocumentColumn;
 using delivery::DocumentKey;
 
-// The one place the save reports a failed write and takes the operator's answer (4 retry, 5 next
-// document, anything else leave), in the operator's terms where the failure has them.
-int AvisarErrorGrabacion(const runtime::RuntimeError &e) {
-  maker::SetMousePointer(0);
-  return shell::TraducirErrorActualizacion(e, QString());
-}
-
 QList<DocumentKey> Documents(const ui::ListView *lv, bool ticked) {
   QList<DocumentKey> docs;
   const ui::ListModel *model = lv->items();
@@ -77,14 +61,6 @@ QList<DocumentKey> Documents(const ui::ListView *lv, bool ticked) {
       docs.append(
           {model->text(i, Col(DocumentColumn::TC)), model->text(i, Col(DocumentColumn::IdComprobante))});
   return docs;
-}
-
-// A failure the statement runner reported through the connection's Errors instead of raising it.
-void RaiseReportedError(ado::Connection &cn) {
-  if (cn.Errors().Count() < 1) return;
-  const ado::ErrorItem item = cn.Errors().Item(0);
-  throw runtime::RuntimeError(item.number ? item.number : runtime::err::Unspecified, item.description,
-                              item.source);
 }
 
 }  // namespace
@@ -119,97 +95,11 @@ void FrmCEC::GrabarMarcas() {
   const QList<DocumentKey> docs = desmarcar ? Documents(ListView2, false) : Documents(ListView1, true);
   if (docs.isEmpty()) return;
 
-  db::DB_Dll &cnn = db::SharedConnection();
-  const db::ConnectionPtr connection = cnn.gCnn();
-  const QDateTime sello = QDateTime::currentDateTime();
-  const QVariant valorSello =
-      desmarcar ? runtime::Null()
-                : QVariant(QDateTime(sello.date(), QTime(sello.time().hour(), sello.time().minute(),
-                                                         sello.time().second())));
-  QString fecha;
-  std::optional<ado::TransactionScope> transaccion;
-  QList<DocumentKey> yaEntregados, inexistentes;
-  bool perdida = false;  // the transaction can no longer be trusted: nothing is committed
+  const delivery::SaveOutcome out =
+      delivery::SaveDeliveries(docs, desmarcar ? delivery::SaveMode::Unmark : delivery::SaveMode::Mark);
+  if (out.failed) HuboError = true;
 
-  auto handler = [&](const runtime::RuntimeError &e) {
-    HuboError = true;
-    return AvisarErrorGrabacion(e);
-  };
-
-  // One document: read its row, write the date, then the stamp. Written is set once the date went in
-  // and cleared when the stamp joins it: a document left in between breaks the whole transaction.
-  auto grabarDocumento = [&](const DocumentKey &doc) {
-    db::RecordsetPtr rs;
-    bool fechaEscrita = false;
-    const runtime::Step paso = [&] {
-      if (fechaEscrita) {
-        // A retry after a failed stamp: the date is in, only the stamp is missing.
-      } else {
-        QString sql = delivery::StampQuery(doc);
-        cnn.AbrirRecordset(sql, rs, connection, 2, 3, -1, true);
-        if (!rs || rs->State() == ado::adStateClosed)
-          throw runtime::RuntimeError(runtime::err::ObjectClosed,
-                                      QStringLiteral("No se pudo leer el comprobante ") + doc.tc.trimmed() +
-                                          QStringLiteral(" ") + doc.idComprobante.trimmed());
-        if (rs->Eof()) {
-          inexistentes.append(doc);
-          throw runtime::ExitRoutine{};
-        }
-        const bool entregado = !runtime::IsNull(rs->Fields().Item(0).Value());
-        if (entregado != desmarcar) {
-          // Pending here but delivered meanwhile (or the reverse): someone else got to it.
-          if (!desmarcar) yaEntregados.append(doc);
-          throw runtime::ExitRoutine{};
-        }
-        if (!desmarcar) {
-          QString update = delivery::DeliveryDateStatement(fecha, doc);
-          long afectados = 0;
-          cnn.EjecutaConsultaSQL(update, &afectados);
-          RaiseReportedError(*connection);
-          fechaEscrita = true;
-        }
-      }
-      // A lost link re-opened by the statement runner wrote the date outside the transaction: the
-      // stamp completes this document there, and the save stops.
-      if (!transaccion->Intact()) perdida = true;
-      rs->Fields().Item(0).SetValue(valorSello);
-      rs->Update();
-      fechaEscrita = false;
-      if (perdida) throw runtime::ExitRoutine{};
-    };
-    const runtime::StepsOutcome outcome = runtime::RunSteps({paso}, handler);
-    if (rs) cnn.CierraRecordset(rs);
-    if (fechaEscrita) perdida = true;  // date without stamp: the transaction must not be kept
-    return outcome;
-  };
-
-  const std::vector<runtime::Step> steps = {
-      [&] {
-        if (desmarcar) return;
-        // The server's date, once for the whole save.
-        const QDateTime servidor = shell::FechaServidor();
-        if (!servidor.isValid())
-          throw runtime::RuntimeError(runtime::err::Unspecified,
-                                      QStringLiteral("No se pudo leer la fecha del servidor"));
-        fecha = servidor.date().toString(QStringLiteral("dd/MM/yyyy"));
-      },
-      [&] { transaccion.emplace(*connection); },
-      [&] {
-        for (qsizetype i = 0; i < docs.size(); ++i) {
-          const runtime::StepsOutcome outcome = grabarDocumento(docs[i]);
-          if (perdida) throw runtime::ExitRoutine{};
-          if (outcome.left) break;  // the documents done so far are kept
-          db::ReportProgress(long(i + 1), long(docs.size()), QStringLiteral("Grabando entregas"));
-        }
-      },
-      [&] { transaccion->Commit(); },
-  };
-  runtime::RunSteps(steps, handler);
-  db::ReportProgress(0, 0, QString());
-  const bool grabado = transaccion && transaccion->Committed();
-  transaccion.reset();  // rolls back whatever was not committed
-
-  if (perdida) {
+  if (out.lost) {
     HuboError = true;
     maker::SetMousePointer(0);
     ui::MsgBox(QStringLiteral("La grabación no pudo completarse y las entregas no quedaron grabadas. Vuelva "
@@ -218,7 +108,10 @@ void FrmCEC::GrabarMarcas() {
                ui::vbCritical, QStringLiteral("Atención"));
     return;
   }
-  if (!grabado) return;
+  if (!out.committed) return;
+  // Un-marking says nothing of documents found pending already.
+  const QList<DocumentKey> yaEntregados = desmarcar ? QList<DocumentKey>() : out.skipped;
+  const QList<DocumentKey> &inexistentes = out.missing;
   const QString aviso =
       delivery::SkippedNotice(QStringLiteral("Estos comprobantes ya fueron entregados desde otro puesto y no "
                                              "se modificaron:"),

@@ -9,7 +9,7 @@
 //   document_columns.h     the lists' columns by name
 //   document_types.cpp     CargaCpte2, FComprobantes
 //   cash_registers.cpp     CargarUsuarios
-//   delivery_marking.cpp   tick and untick all, the save of the ticks (GrabarMarcas)
+//   delivery_marking.cpp   tick and untick all, the save of the ticks (GrabarMarcas, over delivery_save.h)
 //   marked_totals.cpp      the figures of the ticked rows
 //   toolbar_commands.cpp   Ribbex1's commands and switches
 //   status_progress.cpp    the status bar showing how far a long load or save got

@@ -1,0 +1,137 @@
+// marcar: the command line's marcar of N document keys read from a file against the screen's save of
+// the same N ticked documents, in the same run, on the same connection. Both end in the same rows
+// written; every round starts from the same N pending documents. Medians of a few rounds.
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+#include "bench_commands.h"
+#include "bench_demo.h"
+#include "bench_dialogs.h"
+#include "bench_timing.h"
+#include "cli.h"
+#include "db_dll.h"
+#include "demo_database.h"
+#include "dialogs.h"
+#include "document_columns.h"
+#include "frm_cec.h"
+#include "list_view.h"
+#include "startup.h"
+
+namespace bench {
+
+namespace {
+
+long Count(sqlite3 *db, const char *sql) {
+  sqlite3_stmt *count = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &count, nullptr);
+  const long n = sqlite3_step(count) == SQLITE_ROW ? long(sqlite3_column_int64(count, 0)) : -1;
+  sqlite3_finalize(count);
+  return n;
+}
+
+long ResetToPending(sqlite3 *db) {
+  sqlite3_exec(db, "UPDATE MV_CPTE SET FechaEntCpte = NULL, fechaentrega = NULL", nullptr, nullptr, nullptr);
+  return Count(db, "SELECT COUNT(*) FROM MV_CPTE");
+}
+
+long Marked(sqlite3 *db) {
+  return Count(db,
+               "SELECT COUNT(*) FROM MV_CPTE WHERE FechaEntCpte IS NOT NULL AND fechaentrega IS NOT NULL");
+}
+
+}  // namespace
+
+int Marcar(const QStringList &args) {
+  const long long n = IntOption(args, QStringLiteral("--documentos"), 2000);
+  if (n <= 0 || n > 1'000'000) {
+    std::fprintf(stderr, "--documentos N: un numero positivo\n");
+    return 2;
+  }
+  QTemporaryDir dir;
+  const QString file = DemoFileIn(dir);
+  if (file.isEmpty()) return 1;
+  const QDate hoy = QDate::currentDate();
+  demo::Options options;
+  options.documentos = int(n);
+  options.hoy = hoy;
+  demo::CreateDemoDatabase(file, options);
+  const QString keys = dir.filePath(QStringLiteral("claves.txt"));
+
+  sqlite3 *raw = nullptr;
+  if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 1;
+  sqlite3_busy_timeout(raw, 30000);
+  std::FILE *quiet = std::fopen("/dev/null", "w");
+  std::FILE *summary = std::tmpfile();
+  if (!quiet || !summary) return 1;
+
+  ReportingDialogs dialogs;
+  ui::InstallDialogs(&dialogs);
+  int exitCode = 0;
+  {
+    FrmCEC form;
+    form.Parametros = kDemoParams;
+    form.Form_Load();
+    form.show();
+    form.Campo(QStringLiteral("FECHA_DESDE"))
+        ->setText(hoy.addDays(-89).toString(QStringLiteral("dd/MM/yyyy")));
+    form.SSTab1->setCurrentIndex(FrmCEC::TabPendientes);
+
+    const int rounds = n <= 5000 ? 5 : 3;
+    std::vector<double> cli, screen;
+    long pending = 0, listed = 0, bySave = 0, byCli = 0;
+    int status = 0;
+    for (int r = 0; r < rounds; ++r) {
+      pending = ResetToPending(raw);
+      form.CargarCPTE();
+      form.CmdMarcar_Click();
+      listed = form.ListView1->items()->checkedCount();
+      // The same documents as keys, one a line, as a delivery app would hand them over.
+      QFile out(keys);
+      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
+      for (int i = 0; i < form.ListView1->Count(); ++i)
+        out.write((form.ListView1->SubItems(i, delivery::Col(delivery::DocumentColumn::TC)) +
+                   form.ListView1->SubItems(i, delivery::Col(delivery::DocumentColumn::IdComprobante)) +
+                   QLatin1Char('\n'))
+                      .toUtf8());
+      out.close();
+      screen.push_back(TimeMs([&] { form.GrabarMarcas(); }));
+      bySave = Marked(raw);
+
+      ResetToPending(raw);
+      cli.push_back(TimeMs([&] {
+        status = cli::Run({QStringLiteral("marcar"), kDemoParams, keys}, summary, quiet);
+      }));
+      byCli = Marked(raw);
+      if (status != 0) break;
+    }
+    std::printf("marcar: %lld comprobantes, %ld pendientes, %ld claves, mediana de %d vueltas\n", n, pending,
+                listed, rounds);
+    PrintRow("Grabar de la pantalla", Median(screen));
+    PrintRow("marcar desde un archivo", Median(cli), Median(screen));
+    if (status != 0 || listed != pending || bySave != listed || byCli != listed || form.HuboError ||
+        dialogs.shown > 0) {
+      std::fprintf(stderr,
+                   "resultados distintos: estado %d, pendientes %ld, claves %ld, grabados %ld / %ld, "
+                   "dialogos %d\n",
+                   status, pending, listed, bySave, byCli, dialogs.shown);
+      exitCode = 1;
+    }
+    form.close();
+  }
+  std::fclose(quiet);
+  std::fclose(summary);
+  sqlite3_close(raw);
+  db::ReleaseSharedConnection();
+  shell::ReleaseEstadisticasConnection();
+  ui::InstallDialogs(nullptr);
+  return exitCode;
+}
+
+}  // namespace bench

@@ -1,0 +1,185 @@
+// listar: the documents of the pending (or delivered) list as the screen's query gives them, with the
+// columns the screen shows and the packages, as CSV or JSON.
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "ado_constants.h"
+#include "cli_filter.h"
+#include "cli_session.h"
+#include "cli_verbs.h"
+#include "db_dll.h"
+#include "formatting.h"
+#include "recordset.h"
+#include "utility.h"
+#include "variant_util.h"
+
+namespace cli {
+
+namespace {
+
+// The shown columns: the screen's caption (CSV header) and the JSON name.
+struct Column {
+  const char *caption;
+  const char *name;
+};
+constexpr Column kColumns[] = {
+    {"TC", "tc"},
+    {"Nº Comprobante", "idComprobante"},
+    {"Fecha", "fecha"},
+    {"Cuenta", "cuenta"},
+    {"Razon Social", "razonSocial"},
+    {"Importe", "importe"},
+    {"Cantidad", "cantidad"},
+    {"Domicilio", "domicilio"},
+    {"Localidad", "localidad"},
+    {"Vendedor", "vendedor"},
+    {"Fecha Entrega", "fechaEntrega"},
+};
+
+QString Text(const QVariant &value) {
+  return runtime::TextOf(maker::FieldValue(value));
+}
+
+int ColumnOf(ado::Recordset &rs, const char *name) {
+  ado::Fields &fields = rs.Fields();
+  for (int i = 0; i < fields.Count(); ++i)
+    if (fields.Item(i).Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return i;
+  fields.Item(QLatin1String(name));  // raises 3265
+  return -1;
+}
+
+QString Key(const QString &tc, const QString &id) {
+  return tc + QChar(0x1f) + id;
+}
+
+// A CSV field: between quotes, its quotes doubled, when it holds the separator, a quote or a break.
+QString CsvField(const QString &text) {
+  if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
+      !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+    return text;
+  QString quoted = text;
+  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+void Write(std::FILE *out, const QString &text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
+}
+
+// Each document's packages by its key, from the packages statement; false when it failed.
+bool ReadPackages(db::DB_Dll &cnn, QString sql, QHash<QString, QString> &packages) {
+  db::RecordsetPtr rs;
+  cnn.AbrirRecordset(sql, rs, cnn.gCnn(), 0, 1, -1, true);
+  if (!rs || rs->State() == ado::adStateClosed) return false;
+  const int tc = ColumnOf(*rs, "tc");
+  const int id = ColumnOf(*rs, "idcomprobante");
+  const int cantidad = ColumnOf(*rs, "Cantidad");
+  for (; !rs->Eof(); rs->MoveNext()) {
+    ado::Fields &fields = rs->Fields();
+    packages.insert(Key(Text(fields.Item(tc).Value()), Text(fields.Item(id).Value())),
+                    Text(fields.Item(cantidad).Value()));
+  }
+  cnn.CierraRecordset(rs);
+  return true;
+}
+
+// The rows the screen's list would show for the filter, each cell trimmed; false when the database
+// failed (said through the dialog service).
+bool ReadRows(const delivery::DocumentQuery &q, QList<QStringList> &rows) {
+  db::DB_Dll &cnn = db::SharedConnection();
+  QString sql = q.sql;
+  db::RecordsetPtr rs;
+  cnn.AbrirRecordset(sql, rs, cnn.gCnn(), 0, 1, -1, true);
+  if (!rs || rs->State() == ado::adStateClosed) return false;
+  if (rs->Eof()) {
+    cnn.CierraRecordset(rs);
+    return true;
+  }
+  QHash<QString, QString> packages;
+  if (!ReadPackages(cnn, q.packagesSql, packages)) return false;
+  const int tc = ColumnOf(*rs, "TC"), id = ColumnOf(*rs, "IdComprobante"), fecha = ColumnOf(*rs, "fecha"),
+            cuenta = ColumnOf(*rs, "Cuenta"), nombre = ColumnOf(*rs, "Nombre"),
+            importe = ColumnOf(*rs, "Importe"), domicilio = ColumnOf(*rs, "Domicilio"),
+            localidad = ColumnOf(*rs, "Localidad"), vendedor = ColumnOf(*rs, "IdVendedor"),
+            entrega = ColumnOf(*rs, "FechaEntCpte");
+  for (; !rs->Eof(); rs->MoveNext()) {
+    auto value = [&](int column) { return Text(rs->Fields().Item(column).Value()); };
+    const QString t = value(tc), n = value(id);
+    // A document the packages statement missed (added in between) asks on its own, as the screen.
+    const auto found = packages.constFind(Key(t, n));
+    int paquetes = 0;
+    if (found != packages.cend()) {
+      paquetes = maker::TextToInteger(*found);
+    } else {
+      QString one = delivery::PackagesQuery(t, n);
+      db::RecordsetPtr p;
+      cnn.AbrirRecordset(one, p, cnn.gCnn(), 0, 1, -1, true);
+      if (!p || p->State() == ado::adStateClosed) return false;
+      if (!p->Eof())
+        paquetes = maker::TextToInteger(Text(p->Fields().Item(QStringLiteral("Cantidad")).Value()));
+      cnn.CierraRecordset(p);
+    }
+    QStringList cells = {t,
+                         n,
+                         value(fecha),
+                         value(cuenta),
+                         value(nombre),
+                         shell::FmtMoneda(value(importe).trimmed(), -1, false),
+                         QString::number(paquetes),
+                         value(domicilio),
+                         value(localidad),
+                         value(vendedor),
+                         value(entrega)};
+    for (QString &cell : cells) cell = cell.trimmed();
+    rows.append(std::move(cells));
+  }
+  cnn.CierraRecordset(rs);
+  return true;
+}
+
+}  // namespace
+
+int Listar(const Invocation &inv, std::FILE *out, std::FILE *err) {
+  Session session(err);
+  if (!session.open(inv.parametros)) return kDatabaseError;
+  const delivery::DocumentQuery q =
+      delivery::BuildDocumentQuery(ScreenFilter(inv.filters, SelectedTypeEntries(inv.filters)));
+  QList<QStringList> rows;
+  try {
+    if (!ReadRows(q, rows)) {
+      Say(err, QStringLiteral("no se pudieron leer los comprobantes"));
+      return kDatabaseError;
+    }
+  } catch (const runtime::RuntimeError &e) {
+    Say(err, QStringLiteral("no se pudieron leer los comprobantes: ") + e.description);
+    return kDatabaseError;
+  }
+
+  if (inv.format == Format::Json) {
+    QJsonArray array;
+    for (const QStringList &row : rows) {
+      QJsonObject object;
+      for (int i = 0; i < int(std::size(kColumns)); ++i)
+        object.insert(QLatin1String(kColumns[i].name), row.value(i));
+      array.append(object);
+    }
+    Write(out, QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
+  } else {
+    QStringList header;
+    for (const Column &c : kColumns) header << QString::fromUtf8(c.caption);
+    QString text = header.join(QLatin1Char(';')) + QLatin1Char('\n');
+    for (const QStringList &row : rows) {
+      QStringList fields;
+      for (const QString &cell : row) fields << CsvField(cell);
+      text += fields.join(QLatin1Char(';')) + QLatin1Char('\n');
+    }
+    Write(out, text);
+  }
+  std::fflush(out);
+  return kDone;
+}
+
+}  // namespace cli

@@ -1,0 +1,148 @@
+// The save of delivery marks, one transaction: per document it reads the row, writes the delivery
+// date (when marking) and the stamp, so a document gets both or neither. A failure asks retry /
+// next / leave through the dialog service.
+#include "delivery_save.h"
+
+#include <QDateTime>
+#include <optional>
+
+#include "connection.h"
+#include "db_dll.h"
+#include "error_dialog.h"
+#include "formatting.h"
+#include "ports.h"
+#include "recordset.h"
+#include "step_runner.h"
+#include "transaction_scope.h"
+#include "utility_window.h"
+#include "variant_util.h"
+
+namespace delivery {
+
+namespace {
+
+// The one place the save reports a failed write and takes the operator's answer (4 retry, 5 next
+// document, anything else leave), in the operator's terms where the failure has them.
+int AvisarErrorGrabacion(const runtime::RuntimeError &e) {
+  maker::SetMousePointer(0);
+  return shell::TraducirErrorActualizacion(e, QString());
+}
+
+// A failure the statement runner reported through the connection's Errors instead of raising it.
+void RaiseReportedError(ado::Connection &cn) {
+  if (cn.Errors().Count() < 1) return;
+  const ado::ErrorItem item = cn.Errors().Item(0);
+  throw runtime::RuntimeError(item.number ? item.number : runtime::err::Unspecified, item.description,
+                              item.source);
+}
+
+}  // namespace
+
+SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const SaveOptions &options) {
+  SaveOutcome out;
+  if (docs.isEmpty()) return out;
+  const bool desmarcar = mode == SaveMode::Unmark;
+
+  db::DB_Dll &cnn = db::SharedConnection();
+  const db::ConnectionPtr connection = cnn.gCnn();
+  const QDateTime sello = QDateTime::currentDateTime();
+  const QVariant valorSello =
+      desmarcar ? runtime::Null()
+                : QVariant(QDateTime(sello.date(), QTime(sello.time().hour(), sello.time().minute(),
+                                                         sello.time().second())));
+  QString fecha;
+  std::optional<ado::TransactionScope> transaccion;
+  bool perdida = false;  // the transaction can no longer be trusted: nothing is committed
+  bool dejado = false;   // the operator left after a failed write
+
+  auto handler = [&](const runtime::RuntimeError &e) {
+    out.failed = true;
+    return AvisarErrorGrabacion(e);
+  };
+
+  // One document: read its row, write the date, then the stamp. Written is set once the date went in
+  // and cleared when the stamp joins it: a document left in between breaks the whole transaction.
+  auto grabarDocumento = [&](const DocumentKey &doc) {
+    db::RecordsetPtr rs;
+    bool fechaEscrita = false;
+    bool grabado = false;
+    const runtime::Step paso = [&] {
+      if (fechaEscrita) {
+        // A retry after a failed stamp: the date is in, only the stamp is missing.
+      } else {
+        QString sql = StampQuery(doc);
+        cnn.AbrirRecordset(sql, rs, connection, 2, 3, -1, true);
+        if (!rs || rs->State() == ado::adStateClosed)
+          throw runtime::RuntimeError(runtime::err::ObjectClosed,
+                                      QStringLiteral("No se pudo leer el comprobante ") + doc.tc.trimmed() +
+                                          QStringLiteral(" ") + doc.idComprobante.trimmed());
+        if (rs->Eof()) {
+          out.missing.append(doc);
+          throw runtime::ExitRoutine{};
+        }
+        const bool entregado = !runtime::IsNull(rs->Fields().Item(0).Value());
+        if (entregado != desmarcar) {
+          // Pending here but delivered meanwhile (or the reverse): someone else got to it.
+          out.skipped.append(doc);
+          throw runtime::ExitRoutine{};
+        }
+        if (!desmarcar) {
+          QString update = DeliveryDateStatement(fecha, doc);
+          long afectados = 0;
+          cnn.EjecutaConsultaSQL(update, &afectados);
+          RaiseReportedError(*connection);
+          fechaEscrita = true;
+        }
+      }
+      // A lost link re-opened by the statement runner wrote the date outside the transaction: the
+      // stamp completes this document there, and the save stops.
+      if (!transaccion->Intact()) perdida = true;
+      rs->Fields().Item(0).SetValue(valorSello);
+      rs->Update();
+      fechaEscrita = false;
+      grabado = true;
+      if (perdida) throw runtime::ExitRoutine{};
+    };
+    const runtime::StepsOutcome outcome = runtime::RunSteps({paso}, handler);
+    if (rs) cnn.CierraRecordset(rs);
+    if (fechaEscrita) perdida = true;  // date without stamp: the transaction must not be kept
+    if (grabado) out.saved.append(doc);
+    return outcome;
+  };
+
+  const std::vector<runtime::Step> steps = {
+      [&] {
+        if (desmarcar) return;
+        // The server's date, once for the whole save.
+        const QDateTime servidor = shell::FechaServidor();
+        if (!servidor.isValid())
+          throw runtime::RuntimeError(runtime::err::Unspecified,
+                                      QStringLiteral("No se pudo leer la fecha del servidor"));
+        fecha = servidor.date().toString(QStringLiteral("dd/MM/yyyy"));
+      },
+      [&] { transaccion.emplace(*connection); },
+      [&] {
+        for (qsizetype i = 0; i < docs.size(); ++i) {
+          const runtime::StepsOutcome outcome = grabarDocumento(docs[i]);
+          if (perdida) throw runtime::ExitRoutine{};
+          if (outcome.left) {
+            dejado = true;
+            break;
+          }
+          db::ReportProgress(long(i + 1), long(docs.size()), QStringLiteral("Grabando entregas"));
+        }
+      },
+      [&] {
+        // Leaving with the documents done so far kept, or with nothing kept at all.
+        if (!dejado || options.keepDoneOnLeave) transaccion->Commit();
+      },
+  };
+  runtime::RunSteps(steps, handler);
+  db::ReportProgress(0, 0, QString());
+  out.committed = transaccion && transaccion->Committed();
+  transaccion.reset();  // rolls back whatever was not committed
+  out.lost = perdida;
+  return out;
+}
+
+}  // namespace delivery
