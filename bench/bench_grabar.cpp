@@ -1,6 +1,7 @@
 // grabar: the save of the pending tab with every one of N pending documents ticked (one transaction,
 // per document its row read, its delivery date and its stamp), against one prepared UPDATE of the
-// same rows in one transaction on SQLite itself. Medians of a few rounds; every round starts from
+// same rows in one transaction on SQLite itself: of the view the program writes through, and of the
+// table under it. Medians of a few rounds; every round starts from
 // the same N pending documents.
 #include <sqlite3.h>
 
@@ -58,13 +59,15 @@ long Marked(sqlite3 *db) {
   return n;
 }
 
-// The baseline: stamp and date of every document by one prepared UPDATE in one transaction.
-void PreparedUpdate(sqlite3 *db, const std::vector<std::pair<QByteArray, QByteArray>> &keys) {
+// The baseline: stamp and date of every document by one prepared UPDATE of `target` in one
+// transaction: the view the program writes through (its trigger updates the table), or the table.
+void PreparedUpdate(sqlite3 *db, const char *target,
+                    const std::vector<std::pair<QByteArray, QByteArray>> &keys) {
   sqlite3_stmt *update = nullptr;
   Exec(db, "BEGIN IMMEDIATE");
-  sqlite3_prepare_v2(
-      db, "UPDATE MV_CPTE SET FechaEntCpte = ?1, fechaentrega = ?2 WHERE TC = ?3 AND IdComprobante = ?4", -1,
-      &update, nullptr);
+  const QByteArray sql = QByteArray("UPDATE ") + target +
+                         " SET FechaEntCpte = ?1, fechaentrega = ?2 WHERE TC = ?3 AND IdComprobante = ?4";
+  sqlite3_prepare_v2(db, sql.constData(), -1, &update, nullptr);
   const QByteArray now =
       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
   const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
@@ -114,8 +117,8 @@ int Grabar(const QStringList &args) {
     form.SSTab1->setCurrentIndex(FrmCEC::TabPendientes);
 
     const int rounds = n <= 5000 ? 5 : 3;
-    std::vector<double> ours, base;
-    long pending = 0, listed = 0, marked = 0, baseMarked = 0;
+    std::vector<double> ours, base, table;
+    long pending = 0, listed = 0, marked = 0, baseMarked = 0, tableMarked = 0;
     for (int r = 0; r < rounds; ++r) {
       pending = ResetToPending(raw);
       form.CargarCPTE();
@@ -131,15 +134,19 @@ int Grabar(const QStringList &args) {
             form.ListView1->SubItems(i, delivery::Col(delivery::DocumentColumn::TC)).toUtf8(),
             form.ListView1->SubItems(i, delivery::Col(delivery::DocumentColumn::IdComprobante)).toUtf8());
       ResetToPending(raw);
-      base.push_back(TimeMs([&] { PreparedUpdate(raw, keys); }));
+      base.push_back(TimeMs([&] { PreparedUpdate(raw, "V_MV_CPTE", keys); }));
       baseMarked = Marked(raw);
+      ResetToPending(raw);
+      table.push_back(TimeMs([&] { PreparedUpdate(raw, "MV_CPTE", keys); }));
+      tableMarked = Marked(raw);
     }
     std::printf("grabar: %lld comprobantes, %ld pendientes, %ld marcados y grabados, mediana de %d vueltas\n",
                 n, pending, listed, rounds);
     PrintRow("Grabar (una transaccion)", Median(ours));
-    PrintRow("  contra un UPDATE preparado", Median(ours), Median(base));
-    if (listed != pending || marked != listed || baseMarked != listed || form.HuboError ||
-        dialogs.shown > 0) {
+    PrintRow("  contra UPDATE preparado (vista)", Median(ours), Median(base));
+    PrintRow("  contra UPDATE preparado (tabla)", Median(ours), Median(table));
+    if (listed != pending || marked != listed || baseMarked != listed || tableMarked != listed ||
+        form.HuboError || dialogs.shown > 0) {
       std::fprintf(stderr,
                    "resultados distintos: pendientes %ld, marcados %ld, grabados %ld / %ld, dialogos %d\n",
                    pending, listed, marked, baseMarked, dialogs.shown);
