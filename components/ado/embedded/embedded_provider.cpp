@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <climits>
 #include <optional>
+#include <unordered_map>
 
 #include "column_types.h"
 #include "date_columns.h"
@@ -91,7 +92,7 @@ QString notADatabase(const QString &path) {
   return {};
 }
 
-// The savepoint around one located update: kept only by keep(), rolled back and released on
+// The savepoint around one located update: kept only once released, rolled back and released on
 // every other way out, whatever is thrown. It refers to the provider's handle, which a lost
 // connection closes on the way out.
 class OneRowSavepoint {
@@ -103,10 +104,7 @@ public:
     if (!kept_ && db_)
       sqlite3_exec(db_, "ROLLBACK TO ado_expecting; RELEASE ado_expecting", nullptr, nullptr, nullptr);
   }
-  bool keep() {
-    kept_ = sqlite3_exec(db_, "RELEASE ado_expecting", nullptr, nullptr, nullptr) == SQLITE_OK;
-    return kept_;
-  }
+  void released() { kept_ = true; }
 
 private:
   sqlite3 *const &db_;
@@ -124,6 +122,8 @@ public:
 
   void close() override {
     statements_.clear();  // finalized before the handle closes
+    internal_.clear();
+    keys_.clear();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     lastCheck_.invalidate();
@@ -148,7 +148,10 @@ public:
     // Ends the time-out before the savepoint is rolled back.
     const auto endBeforeRollback = qScopeGuard([this] { deadline_ = QDeadlineTimer::Forever; });
     const long changed = std::max(0L, run(adapt(sql), params).recordsAffected);
-    if (changed == expected && !savepoint.keep()) fail();
+    if (changed == expected) {
+      runInternal("RELEASE ado_expecting");
+      savepoint.released();
+    }
     return changed;
   }
 
@@ -211,12 +214,16 @@ public:
     return out;
   }
 
+  // Asked for every recordset that writes: read once per table, until the schema changes.
   QStringList primaryKey(const QString &table) override {
     checkFileBeforeRead();
+    const QString name = table.toLower();
+    if (const auto known = keys_.constFind(name); known != keys_.constEnd()) return *known;
     QStringList key;
     for (const auto &row :
          query("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", {table}).rows)
       key.append(row[0].toString());
+    keys_.insert(name, key);
     return key;
   }
 
@@ -235,8 +242,10 @@ private:
   ino_t inode_ = 0;
   DeclaredDateColumns dates_{nullptr};
   StatementCache statements_;
-  QElapsedTimer lastCheck_;                           // since the file was last found in its place
-  QDeadlineTimer deadline_{QDeadlineTimer::Forever};  // of the running call: its command time-out
+  std::unordered_map<const char *, Statement> internal_;  // by the address of their literal text
+  QHash<QString, QStringList> keys_;                      // primary keys by lower-case table name
+  QElapsedTimer lastCheck_;                               // since the file was last found in its place
+  QDeadlineTimer deadline_{QDeadlineTimer::Forever};      // of the running call: its command time-out
 
   // Called by SQLite every few thousand steps of a statement: a statement that runs past the
   // command time-out stops, as it would on the server.
@@ -356,8 +365,19 @@ private:
     if (sql.contains(QChar(0))) raise(NulCharacterError());
   }
 
+  // The provider's own one-statement texts, prepared once each: the savepoint of every located
+  // update would otherwise be parsed twice per row.
   void runInternal(const char *sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
+    Statement &stmt = internal_[sql];
+    if (!stmt) {
+      sqlite3_stmt *raw = nullptr;
+      const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+      stmt.reset(raw);
+      if (rc != SQLITE_OK || !raw) fail();
+    }
+    const int rc = sqlite3_step(stmt.get());
+    sqlite3_reset(stmt.get());  // keeps the error for fail()
+    if (rc != SQLITE_DONE) fail();
   }
 
   ResultSet query(const char *sql, const QVariantList &params) {
@@ -452,6 +472,7 @@ private:
       // CREATE, ALTER, DROP: declared types may have changed, and cached plans go with them.
       dates_.clear();
       statements_.clear();
+      keys_.clear();
     } else if (!sqlite3_stmt_readonly(stmt)) {
       // Rows changed through a view's INSTEAD OF trigger are not direct changes; they show
       // only in the connection's running total.
