@@ -81,7 +81,11 @@ const Case kCases[] = {
     {"SELECT c.Nombre FROM dbo.Clientes c with(nolock, rowlock) WHERE c.Id = 2", "Luis"},
     {"SELECT Nombre FROM Clientes (nolock) ORDER BY Id", "Ana;Luis;Eva;Juan"},
     {"SELECT [Nombre] FROM [dbo].[Clientes] WHERE [Id] = 1", "Ana",
-     "SELECT \"Nombre\" FROM \"Clientes\" WHERE \"Id\" = 1"},
+     "SELECT [Nombre] FROM [Clientes] WHERE [Id] = 1"},
+    {"SELECT [No]]mbre\"] FROM (SELECT Nombre AS [No]]mbre\"] FROM Clientes) WHERE [No]]mbre\"] = 'Eva'",
+     "Eva",
+     "SELECT \"No]mbre\"\"\" FROM (SELECT Nombre AS \"No]mbre\"\"\" FROM Clientes) WHERE \"No]mbre\"\"\" = "
+     "'Eva'"},
     // TOP
     {"SELECT TOP 2 Nombre FROM Clientes ORDER BY Id DESC", "Juan;Eva"},
     {"SELECT TOP (1) Nombre FROM Clientes ORDER BY Nombre", "Ana"},
@@ -296,7 +300,10 @@ TEST(TsqlAdapter, QuickScanPassesOnlyWhatTheFullAdaptationLeavesAlone) {
              << QStringLiteral("INSERT INTO Accesos (fecha, Ingreso) VALUES ('1/1/24', '1/1/24')")
              << QStringLiteral("SELECT Id FROM Clientes WHERE Alta<>'x'")
              << QStringLiteral("SELECT Id FROM Clientes WHERE Alta>=(SELECT '1/1/24') OR Nombre >= 'b'")
-             << QStringLiteral("SELECT Alta FROM Clientes WHERE Nombre = 'x' AND Alta IS NULL");
+             << QStringLiteral("SELECT Alta FROM Clientes WHERE Nombre = 'x' AND Alta IS NULL")
+             << QStringLiteral("UPDATE Clientes SET [Alta] = ? WHERE (Nombre = 'x') AND [Alta] IS NULL")
+             << QStringLiteral("SELECT Id FROM Clientes WHERE [Alta] = '1/2/24' OR [Nombre] = 'b'")
+             << QStringLiteral("SELECT Id FROM [dbo].Clientes WHERE [a]]b] = 1 OR [] = 2 OR [x");
   for (const QString &sql : statements)
     for (ado::embedded::DateColumns *d : {static_cast<ado::embedded::DateColumns *>(&dates),
                                           static_cast<ado::embedded::DateColumns *>(nullptr)}) {
@@ -314,7 +321,11 @@ TEST(TsqlAdapter, QuickScanPassesOnlyWhatTheFullAdaptationLeavesAlone) {
       &dates));
   EXPECT_TRUE(ado::embedded::NeedsNoAdaptation(
       QStringLiteral("UPDATE mv_cpte SET FechaEntCpte = ? WHERE tc = ? AND idcomprobante = ?"), &dates));
-  // A date column named, but no literal beside it.
+  // A date column named, but no literal beside it; a located update of the recordset.
+  EXPECT_TRUE(ado::embedded::NeedsNoAdaptation(
+      QStringLiteral("UPDATE v_mv_cpte SET [FechaEntCpte] = ? WHERE (tc = 'FA' and idcomprobante = '1') AND "
+                     "[FechaEntCpte] IS NULL"),
+      &dates));
   EXPECT_TRUE(ado::embedded::NeedsNoAdaptation(
       QStringLiteral("select fechaentcpte from v_mv_cpte where tc = 'FA' and idcomprobante = '1'"), &dates));
   EXPECT_FALSE(ado::embedded::NeedsNoAdaptation(

@@ -194,7 +194,9 @@ private:
                    inner.replace(QLatin1String("/*"), QLatin1String("/ "))
                        .replace(QLatin1String("*/"), QLatin1String(" /")) +
                    QStringLiteral("*/");
-      } else if (tok.kind == TokenKind::QuotedName && tok.text.front() == u'[') {
+      } else if (tok.kind == TokenKind::QuotedName && tok.text.front() == u'[' &&
+                 tok.text.indexOf(QLatin1String("]]")) >= 0) {
+        // SQLite reads [name] itself, but not a "]" doubled inside it.
         tok.text = u'"' + sql::NameOf(tok).replace(u'"', QLatin1String("\"\"")) + u'"';
       }
     }
@@ -814,6 +816,16 @@ bool NeedsNoAdaptation(const QString &sql, DateColumns *dates) {
       const QString raw = QString::fromRawData(reinterpret_cast<const QChar *>(word.data()), word.size());
       if (rewrittenWords().contains(LowerWord(raw).text())) return false;
       tokens.append({ScanToken::Word, word});
+    } else if (c == u'[') {
+      // A name in brackets, as SQLite reads it unless a "]" is doubled inside.
+      while (++i < n && s[i] != u']') {
+      }
+      if (i + 1 >= n ? i >= n : s[i + 1] == u']') return false;
+      const QStringView name(s + start + 1, i - start - 1);
+      ++i;
+      const QString raw = QString::fromRawData(reinterpret_cast<const QChar *>(name.data()), name.size());
+      if (name.isEmpty() || rewrittenWords().contains(LowerWord(raw).text())) return false;
+      tokens.append({ScanToken::Word, name});
     } else if (symbols.find(c) != std::u16string_view::npos) {
       if (i + 1 < n && ((c == u'-' && s[i + 1] == u'-') || (c == u'/' && s[i + 1] == u'*'))) return false;
       ++i;
@@ -821,7 +833,7 @@ bool NeedsNoAdaptation(const QString &sql, DateColumns *dates) {
         while (i < n && comparing.find(s[i]) != std::u16string_view::npos) ++i;
       tokens.append({ScanToken::Symbol, QStringView(s + start, i - start)});
     } else {
-      return false;  // "+", names in brackets or quotes, #dates, @variables, anything else
+      return false;  // "+", names in quotes, #dates, @variables, anything else
     }
   }
   if (!hasString || !dates) return true;
