@@ -32,8 +32,9 @@ struct ShapedStatement {
 // (WHERE, ON, HAVING, SET, VALUES) and its text cannot matter: never in a select list (a column's
 // name is its text), ORDER BY, GROUP BY, LIMIT, a CAST's type or the type argument of CONVERT and
 // the date functions. Integers that fit 64 bits and quoted texts are taken out; other numbers stay.
-// nullopt when the text is not split safely (an unclosed quote or comment, a trigger's body, named
-// parameters): it then runs as written, all of it.
+// A statement with named parameters, a blob literal or a number SQLite would not read gets no
+// shape. nullopt when the text is not split safely (an unclosed quote or comment, unbalanced
+// parentheses, CREATE: a trigger's body holds ";"): it then runs as written, all of it.
 std::optional<QList<ShapedStatement>> ShapeStatements(const QString &adapted);
 
 }  // namespace ado::embedded
