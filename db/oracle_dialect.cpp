@@ -92,9 +92,17 @@ void style103(QString &work) {
 }  // namespace
 
 bool NamesOracle(const QString &connString) {
+  // Asked before every statement, nearly always with the same string: the last answer is kept.
+  static QString lastString;
+  static bool lastAnswer = false;
+  static bool known = false;
+  if (known && connString == lastString) return lastAnswer;
   const ado::ConnectionString cs(connString);
-  return cs.provider().contains(QLatin1String("ORACLE"), CI) ||
-         cs.value(QStringLiteral("Driver")).contains(QLatin1String("ORACLE"), CI);
+  lastAnswer = cs.provider().contains(QLatin1String("ORACLE"), CI) ||
+               cs.value(QStringLiteral("Driver")).contains(QLatin1String("ORACLE"), CI);
+  lastString = connString;
+  known = true;
+  return lastAnswer;
 }
 
 QString TranslateToOracle(const QString &sql, const QString &connString) {

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "ado_test_support.h"
+#include "lost_file_wait.h"
 #include "qt_gtest.h"
 #include "recordset.h"
 #include "temp_program_dir.h"
@@ -134,6 +135,7 @@ TEST_F(ConnectionTest, TransactionsSpanExecuteCalls) {
 TEST_F(ConnectionTest, ALostDatabaseFileClosesTheConnectionUntilItIsBack) {
   cn_.Open(kProgramString);
   ASSERT_TRUE(QFile::rename(dir_.file("empresa.db"), dir_.file("en_otro_sitio.db")));
+  WaitPastLostFileRecheck();
   const runtime::RuntimeError lost = RaisedBy([&] { cn_.Execute("SELECT COUNT(*) FROM Vendedores"); });
   EXPECT_EQ(lost.number, Unspecified);
   ASSERT_EQ(cn_.Errors().Count(), 1);

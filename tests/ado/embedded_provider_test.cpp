@@ -11,8 +11,11 @@
 #include <functional>
 
 #include "ado_test_support.h"
+#include "lost_file_wait.h"
 #include "qt_gtest.h"
 #include "runtime_error.h"
+#include "sql_tokens.h"
+#include "statement_cache.h"
 #include "temp_program_dir.h"
 #include "variant_util.h"
 
@@ -98,15 +101,22 @@ TEST_F(EmbeddedProviderTest, ErrorsCarrySqlServerNumbers) {
       {"SELECT convert(int, 'x')", 245, "22018", CommandFailed},
       {"COMMIT TRANSACTION", 3902, "25000", CommandFailed},
   };
-  for (const Case &c : cases) {
-    const ErrorItem e = failure([&] { run(c.sql); });
-    EXPECT_EQ(e.nativeError, c.native) << c.sql << ": " << e.description.toStdString();
-    EXPECT_EQ(e.sqlState, c.state) << c.sql;
-    EXPECT_EQ(e.number, c.number) << c.sql;
-    EXPECT_EQ(e.source, "Microsoft OLE DB Provider for SQL Server");
+  // The second round runs on the statements the first one prepared.
+  for (int round = 0; round < 2; ++round) {
+    for (const Case &c : cases) {
+      const ErrorItem e = failure([&] { run(c.sql); });
+      EXPECT_EQ(e.nativeError, c.native) << c.sql << ": " << e.description.toStdString();
+      EXPECT_EQ(e.sqlState, c.state) << c.sql;
+      EXPECT_EQ(e.number, c.number) << c.sql;
+      EXPECT_EQ(e.source, "Microsoft OLE DB Provider for SQL Server");
+    }
+    EXPECT_EQ(failure([&] { run("INSERT INTO Vendedores VALUES (3, 'X', '   1')"); }).description,
+              "UNIQUE constraint failed: Vendedores.Codigo");
+    // SQLite's message quotes the text as written, not the prepared shape.
+    const ErrorItem syntax = failure([&] { run("SELECT Nombre FROM Vendedores WHERE Nombre = 'a' 'b'"); });
+    EXPECT_EQ(syntax.nativeError, 102);
+    EXPECT_EQ(syntax.description, "near \"'b'\": syntax error");
   }
-  EXPECT_EQ(failure([&] { run("INSERT INTO Vendedores VALUES (3, 'X', '   1')"); }).description,
-            "UNIQUE constraint failed: Vendedores.Codigo");
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM Vendedores"), 2);
   EXPECT_EQ(scalar("SELECT SUM(Importe) FROM Documentos"), 120.5);
   EXPECT_TRUE(provider_->isOpen());
@@ -325,6 +335,7 @@ TEST_F(EmbeddedProviderTest, RowsChangedThroughAViewTriggerCount) {
 
 TEST_F(EmbeddedProviderTest, AVanishingFileIsALostConnection) {
   ASSERT_TRUE(QFile::rename(dir_.file("empresa.db"), dir_.file("movida.db")));
+  WaitPastLostFileRecheck();
   const ErrorItem lost = failure([&] { run("SELECT COUNT(*) FROM Vendedores"); });
   EXPECT_EQ(lost.nativeError, 11);
   EXPECT_EQ(lost.sqlState, "08S01");
@@ -344,9 +355,92 @@ TEST_F(EmbeddedProviderTest, AVanishingFileIsALostConnection) {
   // Another file put in its place is another database: lost, then re-opened on the new file.
   ASSERT_TRUE(QFile::rename(dir_.file("empresa.db"), dir_.file("vieja.db")));
   CreateDatabase("empresa", "CREATE TABLE Vendedores (Id int); INSERT INTO Vendedores VALUES (1)");
+  WaitPastLostFileRecheck();
   EXPECT_EQ(failure([&] { provider_->primaryKey("Vendedores"); }).nativeError, 11);
   provider_->open(ConnectionString("Server=SQLITE;Database=empresa"), {}, {}, 15);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM Vendedores"), 1);
+}
+
+TEST_F(EmbeddedProviderTest, NothingIsWrittenToAFileMovedAway) {
+  // Writes and transaction statements check the file every time, even right after a read.
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM Vendedores"), 2);
+  ASSERT_TRUE(QFile::rename(dir_.file("empresa.db"), dir_.file("movida.db")));
+  EXPECT_EQ(failure([&] { run("UPDATE Vendedores SET Nombre = 'X'"); }).nativeError, 11);
+  EXPECT_FALSE(provider_->isOpen());
+  EXPECT_EQ(QueryRaw("movida", "SELECT group_concat(Nombre) FROM Vendedores"), "Ana,Luis");
+
+  ASSERT_TRUE(QFile::rename(dir_.file("movida.db"), dir_.file("empresa.db")));
+  provider_->open(ConnectionString("Server=SQLITE;Database=empresa"), {}, {}, 15);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM Vendedores"), 2);
+  ASSERT_TRUE(QFile::rename(dir_.file("empresa.db"), dir_.file("movida.db")));
+  EXPECT_EQ(failure([&] { run("BEGIN TRANSACTION"); }).nativeError, 11);
+
+  // A transaction under way when the file goes: its commit is never written.
+  ASSERT_TRUE(QFile::rename(dir_.file("movida.db"), dir_.file("empresa.db")));
+  provider_->open(ConnectionString("Server=SQLITE;Database=empresa"), {}, {}, 15);
+  provider_->beginTransaction();
+  run("UPDATE Vendedores SET Nombre = 'Y' WHERE Id = 1");
+  ASSERT_TRUE(QFile::rename(dir_.file("empresa.db"), dir_.file("movida.db")));
+  EXPECT_EQ(failure([&] { provider_->commitTransaction(); }).nativeError, 11);
+  EXPECT_EQ(QueryRaw("movida", "SELECT group_concat(Nombre) FROM Vendedores"), "Ana,Luis");
+}
+
+TEST_F(EmbeddedProviderTest, StatementsDifferingOnlyInTheirValuesShareOnePreparedStatement) {
+  using embedded::StatementCacheTotals;
+  auto before = StatementCacheTotals();
+  for (int id : {1, 2, 1})
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Nombre FROM Vendedores WHERE Id = %1").arg(id)),
+              id == 1 ? "Ana" : "Luis");
+  EXPECT_EQ(StatementCacheTotals().prepared - before.prepared, 1);
+  EXPECT_EQ(StatementCacheTotals().reused - before.reused, 2);
+
+  // Quotes, percent signs, comment markers and ";" inside a literal are data, stored as written.
+  const QString texts[] = {"it's", "100% -- no comment", "/* nor this */ ''", "a;b", "Luis"};
+  before = StatementCacheTotals();
+  for (const QString &text : texts) {
+    EXPECT_EQ(
+        run("UPDATE Vendedores SET Nombre = " + sql::QuoteString(text) + " WHERE Id = 1").recordsAffected, 1);
+    EXPECT_EQ(QueryRaw("empresa", "SELECT Nombre FROM Vendedores WHERE Id = 1"), text);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Vendedores WHERE Nombre LIKE " + sql::QuoteString(text)),
+              text == "Luis" ? 2 : 1);
+  }
+  EXPECT_EQ(StatementCacheTotals().prepared - before.prepared, 2);
+  EXPECT_EQ(StatementCacheTotals().reused - before.reused, 2 * std::size(texts) - 2);
+
+  // Values in the select list stay text: they name their columns.
+  for (int id : {1, 2}) {
+    const ResultSet rs =
+        run(QStringLiteral("SELECT Id, 'x', 5 FROM Vendedores WHERE Id = %1").arg(id)).resultSets.value(0);
+    ASSERT_EQ(rs.columns.size(), 3);
+    EXPECT_EQ(rs.columns[1].name, "'x'");
+    EXPECT_EQ(rs.columns[2].name, "5");
+    EXPECT_EQ(rs.rows, (QList<QList<QVariant>>{{qlonglong(id), "x", 5LL}}));
+  }
+}
+
+TEST_F(EmbeddedProviderTest, MoreShapesThanTheCacheHoldsStillRunTheLeastRecentArePreparedAgain) {
+  using embedded::StatementCacheTotals;
+  const int shapes = embedded::StatementCache::kCapacity + 10;
+  // Each number in the select list is a shape of its own.
+  const auto statement = [](int i) {
+    return QStringLiteral("SELECT %1 + Id FROM Vendedores WHERE Id = 1").arg(i);
+  };
+  auto before = StatementCacheTotals();
+  for (int i = 0; i < shapes; ++i) ASSERT_EQ(scalar(statement(i)), i + 1);
+  EXPECT_EQ(StatementCacheTotals().prepared - before.prepared, shapes);
+
+  before = StatementCacheTotals();
+  EXPECT_EQ(scalar(statement(shapes - 1)), shapes);
+  EXPECT_EQ(StatementCacheTotals().reused - before.reused, 1);
+  EXPECT_EQ(scalar(statement(0)), 1);
+  EXPECT_EQ(StatementCacheTotals().prepared - before.prepared, 1);
+
+  // A schema change drops them all; the plans are made again on the new schema.
+  run("ALTER TABLE Vendedores ADD COLUMN Zona int DEFAULT 7");
+  before = StatementCacheTotals();
+  EXPECT_EQ(scalar("SELECT Zona FROM Vendedores WHERE Id = 2"), 7);
+  EXPECT_EQ(scalar(statement(shapes - 1)), shapes);
+  EXPECT_EQ(StatementCacheTotals().prepared - before.prepared, 2);
 }
 
 TEST_F(EmbeddedProviderTest, SchemaOfTablesViewsAndColumns) {

@@ -81,7 +81,11 @@ const Case kCases[] = {
     {"SELECT c.Nombre FROM dbo.Clientes c with(nolock, rowlock) WHERE c.Id = 2", "Luis"},
     {"SELECT Nombre FROM Clientes (nolock) ORDER BY Id", "Ana;Luis;Eva;Juan"},
     {"SELECT [Nombre] FROM [dbo].[Clientes] WHERE [Id] = 1", "Ana",
-     "SELECT \"Nombre\" FROM \"Clientes\" WHERE \"Id\" = 1"},
+     "SELECT [Nombre] FROM [Clientes] WHERE [Id] = 1"},
+    {"SELECT [No]]mbre\"] FROM (SELECT Nombre AS [No]]mbre\"] FROM Clientes) WHERE [No]]mbre\"] = 'Eva'",
+     "Eva",
+     "SELECT \"No]mbre\"\"\" FROM (SELECT Nombre AS \"No]mbre\"\"\" FROM Clientes) WHERE \"No]mbre\"\"\" = "
+     "'Eva'"},
     // TOP
     {"SELECT TOP 2 Nombre FROM Clientes ORDER BY Id DESC", "Juan;Eva"},
     {"SELECT TOP (1) Nombre FROM Clientes ORDER BY Nombre", "Ana"},
@@ -291,7 +295,20 @@ TEST(TsqlAdapter, QuickScanPassesOnlyWhatTheFullAdaptationLeavesAlone) {
              << QStringLiteral("SELECT @a, #t, $b, \"Alta\" FROM Clientes WHERE Alta > '1/2/24'")
              << QStringLiteral("SELECT Id FROM Clientes WHERE Nombre = 'x") << QStringLiteral("SELECT (1")
              << QStringLiteral("select * from ta_usuarios WITH (READCOMMITTEDLOCK) where nombre = 'a'")
-             << QStringLiteral("SELECT Ingreso FROM Accesos WHERE Ingreso >= '31/12/2023'");
+             << QStringLiteral("SELECT Ingreso FROM Accesos WHERE Ingreso >= '31/12/2023'")
+             // Literals beside names that are no dates, and beside ones that are.
+             << QStringLiteral("SELECT Id FROM Clientes WHERE Nombre = 'x' AND Alta = '1/2/24'")
+             << QStringLiteral("SELECT Id FROM Clientes c WHERE '1/2/24' < c.Alta AND c.Nombre<>'a'")
+             << QStringLiteral("SELECT Id FROM Clientes WHERE Alta NOT BETWEEN '1/1/24' AND '2/2/24'")
+             << QStringLiteral("SELECT Id FROM Clientes WHERE Nombre BETWEEN 'a' AND 'm' AND Alta IS NULL")
+             << QStringLiteral("SELECT Id FROM Clientes WHERE Alta IN ('1/1/24', '2/1/24')")
+             << QStringLiteral("INSERT INTO Accesos (fecha, Ingreso) VALUES ('1/1/24', '1/1/24')")
+             << QStringLiteral("SELECT Id FROM Clientes WHERE Alta<>'x'")
+             << QStringLiteral("SELECT Id FROM Clientes WHERE Alta>=(SELECT '1/1/24') OR Nombre >= 'b'")
+             << QStringLiteral("SELECT Alta FROM Clientes WHERE Nombre = 'x' AND Alta IS NULL")
+             << QStringLiteral("UPDATE Clientes SET [Alta] = ? WHERE (Nombre = 'x') AND [Alta] IS NULL")
+             << QStringLiteral("SELECT Id FROM Clientes WHERE [Alta] = '1/2/24' OR [Nombre] = 'b'")
+             << QStringLiteral("SELECT Id FROM [dbo].Clientes WHERE [a]]b] = 1 OR [] = 2 OR [x");
   for (const QString &sql : statements)
     for (ado::embedded::DateColumns *d : {static_cast<ado::embedded::DateColumns *>(&dates),
                                           static_cast<ado::embedded::DateColumns *>(nullptr)}) {
@@ -309,6 +326,13 @@ TEST(TsqlAdapter, QuickScanPassesOnlyWhatTheFullAdaptationLeavesAlone) {
       &dates));
   EXPECT_TRUE(ado::embedded::NeedsNoAdaptation(
       QStringLiteral("UPDATE mv_cpte SET FechaEntCpte = ? WHERE tc = ? AND idcomprobante = ?"), &dates));
+  // A date column named, but no literal beside it; a located update of the recordset.
+  EXPECT_TRUE(ado::embedded::NeedsNoAdaptation(
+      QStringLiteral("UPDATE v_mv_cpte SET [FechaEntCpte] = ? WHERE (tc = 'FA' and idcomprobante = '1') AND "
+                     "[FechaEntCpte] IS NULL"),
+      &dates));
+  EXPECT_TRUE(ado::embedded::NeedsNoAdaptation(
+      QStringLiteral("select fechaentcpte from v_mv_cpte where tc = 'FA' and idcomprobante = '1'"), &dates));
   EXPECT_FALSE(ado::embedded::NeedsNoAdaptation(
       QStringLiteral("SELECT Id FROM Clientes WHERE alta = '1/2/24'"), &dates));
   EXPECT_FALSE(

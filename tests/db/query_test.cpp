@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "db_fixture.h"
 #include "lookup_statements.h"
+#include "lost_file_wait.h"
 #include "recordset.h"
 #include "variant_util.h"
 
@@ -80,6 +81,7 @@ TEST_F(DbTest, LostConnectionIsRecoveredOnceTheFileIsBack) {
   const QString file = dir.file(QStringLiteral("DEMO.db"));
   const QString away = dir.file(QStringLiteral("DEMO.away"));
   ASSERT_TRUE(QFile::rename(file, away));
+  WaitPastLostFileRecheck();
   // The operator brings the file back, then answers Yes.
   dialogs.onMessage = [&](const QString &text) {
     if (text.contains(QStringLiteral("Se perdio la conexion"))) QFile::rename(away, file);
@@ -108,6 +110,7 @@ TEST_F(DbTest, LostConnectionIsRecoveredOnceTheFileIsBack) {
 TEST_F(DbTest, LostConnectionAsksAgainAfterEachFailedAttemptAndNoEndsTheProgram) {
   DB_Dll &cn = opened();
   ASSERT_TRUE(QFile::rename(dir.file(QStringLiteral("DEMO.db")), dir.file(QStringLiteral("DEMO.away"))));
+  WaitPastLostFileRecheck();
   ScopedEndProgram end;
   dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbYes);
   dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbNo);
@@ -127,16 +130,19 @@ TEST_F(DbTest, LookupsRecoverALostConnectionOrEndTheProgram) {
   };
   // The existence tests and DatosTabla each get the file back from the operator and answer.
   ASSERT_TRUE(QFile::rename(file, away));
+  WaitPastLostFileRecheck();
   dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbYes)
       .title(QStringLiteral("AVISO AL OPERADOR"))
       .style(ui::vbYesNo + ui::vbCritical);
   EXPECT_TRUE(
       cn.ExisteEnTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMIN"), QStringLiteral("Nombre")));
   ASSERT_TRUE(QFile::rename(file, away));
+  WaitPastLostFileRecheck();
   dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbYes);
   EXPECT_TRUE(
       cn.ExisteEnTablaST(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMIN"), QStringLiteral("Nombre")));
   ASSERT_TRUE(QFile::rename(file, away));
+  WaitPastLostFileRecheck();
   dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbYes);
   EXPECT_EQ(cn.DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("ADMIN"),
                           QStringLiteral("Administrador"), QStringLiteral("nombre")),
@@ -145,6 +151,7 @@ TEST_F(DbTest, LookupsRecoverALostConnectionOrEndTheProgram) {
 
   dialogs.onMessage = nullptr;
   ASSERT_TRUE(QFile::rename(file, away));
+  WaitPastLostFileRecheck();
   ScopedEndProgram end;
   dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbNo);
   EXPECT_THROW(

@@ -5,12 +5,14 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QUrl>
 #include <climits>
 #include <optional>
+#include <unordered_map>
 
 #include "column_types.h"
 #include "date_columns.h"
@@ -18,6 +20,8 @@
 #include "sql_tokens.h"
 #include "sqlite_errors.h"
 #include "sqlite_values.h"
+#include "statement_cache.h"
+#include "statement_shape.h"
 #include "tsql_adapter.h"
 #include "tsql_functions.h"
 #include "variant_util.h"
@@ -26,11 +30,6 @@ namespace ado {
 namespace {
 
 using namespace embedded;
-
-struct StatementDeleter {
-  void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 constexpr int kOpenBusyMilliseconds = 5000;
 
@@ -93,7 +92,7 @@ QString notADatabase(const QString &path) {
   return {};
 }
 
-// The savepoint around one located update: kept only by keep(), rolled back and released on
+// The savepoint around one located update: kept only once released, rolled back and released on
 // every other way out, whatever is thrown. It refers to the provider's handle, which a lost
 // connection closes on the way out.
 class OneRowSavepoint {
@@ -105,10 +104,7 @@ public:
     if (!kept_ && db_)
       sqlite3_exec(db_, "ROLLBACK TO ado_expecting; RELEASE ado_expecting", nullptr, nullptr, nullptr);
   }
-  bool keep() {
-    kept_ = sqlite3_exec(db_, "RELEASE ado_expecting", nullptr, nullptr, nullptr) == SQLITE_OK;
-    return kept_;
-  }
+  void released() { kept_ = true; }
 
 private:
   sqlite3 *const &db_;
@@ -125,8 +121,12 @@ public:
   }
 
   void close() override {
+    statements_.clear();  // finalized before the handle closes
+    internal_.clear();
+    keys_.clear();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    lastCheck_.invalidate();
   }
 
   bool isOpen() const override { return db_ != nullptr; }
@@ -148,7 +148,10 @@ public:
     // Ends the time-out before the savepoint is rolled back.
     const auto endBeforeRollback = qScopeGuard([this] { deadline_ = QDeadlineTimer::Forever; });
     const long changed = std::max(0L, run(adapt(sql), params).recordsAffected);
-    if (changed == expected && !savepoint.keep()) fail();
+    if (changed == expected) {
+      runInternal("RELEASE ado_expecting");
+      savepoint.released();
+    }
     return changed;
   }
 
@@ -166,7 +169,7 @@ public:
   }
 
   ResultSet openSchema(int schema, const QVariantList &restrictions) override {
-    checkFile();
+    checkFileBeforeRead();
     const QString table = restriction(restrictions, 2);
     const QString fourth = restriction(restrictions, 3);  // table type or column name
     ResultSet out;
@@ -211,12 +214,16 @@ public:
     return out;
   }
 
+  // Asked for every recordset that writes: read once per table, until the schema changes.
   QStringList primaryKey(const QString &table) override {
-    checkFile();
+    checkFileBeforeRead();
+    const QString name = table.toLower();
+    if (const auto known = keys_.constFind(name); known != keys_.constEnd()) return *known;
     QStringList key;
     for (const auto &row :
          query("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", {table}).rows)
       key.append(row[0].toString());
+    keys_.insert(name, key);
     return key;
   }
 
@@ -234,7 +241,11 @@ private:
   dev_t device_ = 0;
   ino_t inode_ = 0;
   DeclaredDateColumns dates_{nullptr};
-  QDeadlineTimer deadline_{QDeadlineTimer::Forever};  // of the running call: its command time-out
+  StatementCache statements_;
+  std::unordered_map<const char *, Statement> internal_;  // by the address of their literal text
+  QHash<QString, QStringList> keys_;                      // primary keys by lower-case table name
+  QElapsedTimer lastCheck_;                               // since the file was last found in its place
+  QDeadlineTimer deadline_{QDeadlineTimer::Forever};      // of the running call: its command time-out
 
   // Called by SQLite every few thousand steps of a statement: a statement that runs past the
   // command time-out stops, as it would on the server.
@@ -277,6 +288,7 @@ private:
     file_ = QFile::encodeName(path);
     device_ = st.st_dev;
     inode_ = st.st_ino;
+    lastCheck_.start();
   }
 
   static int openHandle(const QByteArray &name, int flags, const char *firstStatements, sqlite3 **db) {
@@ -297,15 +309,33 @@ private:
   }
 
   // SQLite goes on using a file that was moved or deleted while open; the program must see
-  // that as a lost connection, as it would see a server going away.
+  // that as a lost connection, as it would see a server going away. The path must still name the
+  // open file (same device and inode). It is checked before every statement that writes and every
+  // one that returns no rows (BEGIN, COMMIT, ROLLBACK and the like), and before the transaction
+  // calls: nothing is ever written to a file that went away. A statement that only reads checks
+  // again only when the last check is older than kLostFileRecheckMilliseconds: a burst of reads
+  // pays one stat, and the next statement the operator runs still finds the file gone.
   void checkFile() {
     struct stat st {};
-    if (db_ && ::stat(file_.constData(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_) return;
+    if (db_ && ::stat(file_.constData(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_) {
+      lastCheck_.start();
+      return;
+    }
     raise(LostConnectionError());
   }
 
-  void startCall(int timeoutSeconds) {
+  void checkFileBeforeRead() {
+    if (db_ && lastCheck_.isValid() && !lastCheck_.hasExpired(kLostFileRecheckMilliseconds)) return;
     checkFile();
+  }
+
+  // Statements that write, and transaction statements (read-only for SQLite, without rows).
+  static bool needsFreshCheck(sqlite3_stmt *stmt) {
+    return !sqlite3_stmt_readonly(stmt) || sqlite3_column_count(stmt) == 0;
+  }
+
+  void startCall(int timeoutSeconds) {
+    checkFileBeforeRead();
     deadline_ = timeoutSeconds > 0 ? QDeadlineTimer(qint64(timeoutSeconds) * 1000) : QDeadlineTimer::Forever;
     sqlite3_busy_timeout(
         db_, timeoutSeconds > 0 && timeoutSeconds < INT_MAX / 1000 ? timeoutSeconds * 1000 : INT_MAX);
@@ -335,8 +365,19 @@ private:
     if (sql.contains(QChar(0))) raise(NulCharacterError());
   }
 
+  // The provider's own one-statement texts, prepared once each: the savepoint of every located
+  // update would otherwise be parsed twice per row.
   void runInternal(const char *sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
+    Statement &stmt = internal_[sql];
+    if (!stmt) {
+      sqlite3_stmt *raw = nullptr;
+      const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+      stmt.reset(raw);
+      if (rc != SQLITE_OK || !raw) fail();
+    }
+    const int rc = sqlite3_step(stmt.get());
+    sqlite3_reset(stmt.get());  // keeps the error for fail()
+    if (rc != SQLITE_DONE) fail();
   }
 
   ResultSet query(const char *sql, const QVariantList &params) {
@@ -344,12 +385,59 @@ private:
   }
 
   // Runs every statement of the text in order; parameters are taken in order by the statements' markers.
+  // Statements with a shape run on the cached statement of that shape, their literals bound; the
+  // rest, and a text whose shape SQLite does not take, run as written.
   ExecResult run(const QString &sql, const QVariantList &params) {
+    ExecResult result;
+    qsizetype used = 0;
+    const auto statements = ShapeStatements(sql);
+    if (!statements) {
+      runAsWritten(sql, params, used, result);
+      return result;
+    }
+    for (qsizetype i = 0; i < statements->size(); ++i) {
+      const ShapedStatement &st = (*statements)[i];
+      if (!st.hasSignificantText) continue;
+      if (st.shape.isEmpty()) {
+        runAsWritten(st.text, params, used, result);
+        continue;
+      }
+      Statement stmt;
+      if (statements_.take(db_, st.shape, stmt) != SQLITE_OK) {
+        // SQLite's message names the text as written: the rest runs that way.
+        QString rest;
+        for (qsizetype j = i; j < statements->size(); ++j) rest += (*statements)[j].text;
+        runAsWritten(rest, params, used, result);
+        return result;
+      }
+      if (used + st.userMarkers > params.size()) raise(MissingParameterError());
+      for (int m = 1; m <= st.userMarkers; ++m)
+        if (BindValue(stmt.get(), m, params[used + m - 1]) != SQLITE_OK) fail();
+      used += st.userMarkers;
+      for (qsizetype l = 0; l < st.literals.size(); ++l) {
+        const Literal &literal = st.literals[l];
+        const int index = st.userMarkers + int(l) + 1;
+        const int rc = literal.isText ? sqlite3_bind_text(stmt.get(), index, literal.text.constData(),
+                                                          int(literal.text.size()), SQLITE_TRANSIENT)
+                                      : sqlite3_bind_int64(stmt.get(), index, literal.integer);
+        if (rc != SQLITE_OK) fail();
+      }
+      try {
+        step(stmt.get(), result, st.changesRows);
+      } catch (const ProviderError &) {
+        // A statement that failed is as good as new once reset; not so after a lost connection.
+        if (db_) statements_.put(st.shape, std::move(stmt));
+        throw;
+      }
+      statements_.put(st.shape, std::move(stmt));
+    }
+    return result;
+  }
+
+  void runAsWritten(const QString &sql, const QVariantList &params, qsizetype &used, ExecResult &result) {
     const QByteArray text = sql.toUtf8();
     const char *tail = text.constData();
     const char *const end = tail + text.size();
-    qsizetype used = 0;
-    ExecResult result;
     while (tail < end) {
       sqlite3_stmt *raw = nullptr;
       const char *const from = tail;
@@ -365,12 +453,12 @@ private:
       for (int i = 1; i <= markers; ++i)
         if (BindValue(raw, i, params[used + i - 1]) != SQLITE_OK) fail();
       used += markers;
-      step(raw, result);
+      step(raw, result, changesRows(raw));
     }
-    return result;
   }
 
-  void step(sqlite3_stmt *stmt, ExecResult &result) {
+  void step(sqlite3_stmt *stmt, ExecResult &result, bool countsRows) {
+    if (needsFreshCheck(stmt)) checkFile();
     const int totalBefore = sqlite3_total_changes(db_);
     std::optional<ResultReader> reader;
     if (sqlite3_column_count(stmt) > 0) reader.emplace(stmt);
@@ -380,8 +468,11 @@ private:
     if (rc != SQLITE_DONE) fail();
     if (reader) {
       result.resultSets.append(reader->finish());
-    } else if (!sqlite3_stmt_readonly(stmt) && !changesRows(stmt)) {
-      dates_.clear();  // CREATE, ALTER, DROP: declared types may have changed
+    } else if (!sqlite3_stmt_readonly(stmt) && !countsRows) {
+      // CREATE, ALTER, DROP: declared types may have changed, and cached plans go with them.
+      dates_.clear();
+      statements_.clear();
+      keys_.clear();
     } else if (!sqlite3_stmt_readonly(stmt)) {
       // Rows changed through a view's INSTEAD OF trigger are not direct changes; they show
       // only in the connection's running total.

@@ -14,6 +14,10 @@ namespace ado {
 // case).
 std::unique_ptr<Provider> MakeEmbeddedProvider();
 
+// A statement that only reads checks that the database file is still in its place when the last
+// check is older than this; writes and transaction statements always check.
+inline constexpr int kLostFileRecheckMilliseconds = 100;
+
 // The file of a database name: ".db" added when the name has no extension, a relative name
 // taken from the program's directory ("demo" -> <program dir>/demo.db).
 QString EmbeddedDatabaseFile(const QString &database);

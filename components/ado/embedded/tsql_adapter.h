@@ -23,7 +23,8 @@ struct NotADate {};
 // Rewrites the program's T-SQL into SQLite's dialect, statement text in, statement text out:
 // - table hints (WITH (NOLOCK), (NOLOCK), ...) and "dbo." go;
 // - SELECT TOP n [PERCENT] becomes LIMIT, also in subqueries;
-// - DELETE table WHERE gets its FROM; [names] become "names"; N'x' becomes 'x';
+// - DELETE table WHERE gets its FROM; [na]]mes] become "na]mes" (SQLite reads other [names]);
+//   N'x' becomes 'x';
 // - #d/m/yyyy# literals, and quoted literals where SQL Server converts them to a date (compared
 //   with, assigned to or inserted into a date column, or compared with a date function's result),
 //   become stored date text; a quoted text anywhere else stays text;
