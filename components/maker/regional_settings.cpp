@@ -11,7 +11,10 @@ std::optional<QLocale> &pinned() {
 }  // namespace
 
 QLocale RegionalLocale() {
-  return pinned() ? *pinned() : QLocale::system();
+  if (pinned()) return *pinned();
+  // Asking Qt for the system locale looks it up again each time; amounts are read per row.
+  static const QLocale system = QLocale::system();
+  return system;
 }
 void SetRegionalLocale(const QLocale &locale) {
   pinned() = locale;
