@@ -230,7 +230,7 @@ private:
           for (qsizetype d = from; d < i && fits; ++d) {
             const int digit = s_[d] - u'0';
             fits = value <= (std::numeric_limits<qint64>::max() - digit) / 10;
-            value = value * 10 + digit;
+            if (fits) value = value * 10 + digit;
           }
           if (fits) {
             st.literals.append(Literal{false, value, {}});
