@@ -56,4 +56,25 @@ inline long RawSelectRows(const QString &file, const QString &select) {
   return n;
 }
 
+// The one number a counting SELECT gives, straight from SQLite; -1 when it fails.
+inline long CountOf(sqlite3 *db, const char *sql) {
+  sqlite3_stmt *count = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &count, nullptr);
+  const long n = sqlite3_step(count) == SQLITE_ROW ? long(sqlite3_column_int64(count, 0)) : -1;
+  sqlite3_finalize(count);
+  return n;
+}
+
+// Every document of the demo pending again; the number of documents.
+inline long ResetToPending(sqlite3 *db) {
+  sqlite3_exec(db, "UPDATE MV_CPTE SET FechaEntCpte = NULL, fechaentrega = NULL", nullptr, nullptr, nullptr);
+  return CountOf(db, "SELECT COUNT(*) FROM MV_CPTE");
+}
+
+// The documents that have both their stamp and their delivery date.
+inline long MarkedDocuments(sqlite3 *db) {
+  return CountOf(db,
+                 "SELECT COUNT(*) FROM MV_CPTE WHERE FechaEntCpte IS NOT NULL AND fechaentrega IS NOT NULL");
+}
+
 }  // namespace bench

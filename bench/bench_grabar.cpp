@@ -39,26 +39,6 @@ bool Exec(sqlite3 *db, const char *sql) {
   return false;
 }
 
-// Every document pending again; the number of them.
-long ResetToPending(sqlite3 *db) {
-  Exec(db, "UPDATE MV_CPTE SET FechaEntCpte = NULL, fechaentrega = NULL");
-  sqlite3_stmt *count = nullptr;
-  sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM MV_CPTE", -1, &count, nullptr);
-  const long n = sqlite3_step(count) == SQLITE_ROW ? long(sqlite3_column_int64(count, 0)) : -1;
-  sqlite3_finalize(count);
-  return n;
-}
-
-long Marked(sqlite3 *db) {
-  sqlite3_stmt *count = nullptr;
-  sqlite3_prepare_v2(
-      db, "SELECT COUNT(*) FROM MV_CPTE WHERE FechaEntCpte IS NOT NULL AND fechaentrega IS NOT NULL", -1,
-      &count, nullptr);
-  const long n = sqlite3_step(count) == SQLITE_ROW ? long(sqlite3_column_int64(count, 0)) : -1;
-  sqlite3_finalize(count);
-  return n;
-}
-
 // The baseline: stamp and date of every document by one prepared UPDATE of `target` in one
 // transaction: the view the program writes through (its trigger updates the table), or the table.
 void PreparedUpdate(sqlite3 *db, const char *target,
@@ -125,7 +105,7 @@ int Grabar(const QStringList &args) {
       form.CmdMarcar_Click();
       listed = form.ListView1->items()->checkedCount();
       ours.push_back(TimeMs([&] { form.GrabarMarcas(); }));
-      marked = Marked(raw);
+      marked = MarkedDocuments(raw);
 
       std::vector<std::pair<QByteArray, QByteArray>> keys;
       keys.reserve(size_t(listed));
@@ -135,10 +115,10 @@ int Grabar(const QStringList &args) {
             form.ListView1->SubItems(i, delivery::Col(delivery::DocumentColumn::IdComprobante)).toUtf8());
       ResetToPending(raw);
       base.push_back(TimeMs([&] { PreparedUpdate(raw, "V_MV_CPTE", keys); }));
-      baseMarked = Marked(raw);
+      baseMarked = MarkedDocuments(raw);
       ResetToPending(raw);
       table.push_back(TimeMs([&] { PreparedUpdate(raw, "MV_CPTE", keys); }));
-      tableMarked = Marked(raw);
+      tableMarked = MarkedDocuments(raw);
     }
     std::printf("grabar: %lld comprobantes, %ld pendientes, %ld marcados y grabados, mediana de %d vueltas\n",
                 n, pending, listed, rounds);

@@ -26,27 +26,7 @@
 
 namespace bench {
 
-namespace {
-
-long Count(sqlite3 *db, const char *sql) {
-  sqlite3_stmt *count = nullptr;
-  sqlite3_prepare_v2(db, sql, -1, &count, nullptr);
-  const long n = sqlite3_step(count) == SQLITE_ROW ? long(sqlite3_column_int64(count, 0)) : -1;
-  sqlite3_finalize(count);
-  return n;
-}
-
-long ResetToPending(sqlite3 *db) {
-  sqlite3_exec(db, "UPDATE MV_CPTE SET FechaEntCpte = NULL, fechaentrega = NULL", nullptr, nullptr, nullptr);
-  return Count(db, "SELECT COUNT(*) FROM MV_CPTE");
-}
-
-long Marked(sqlite3 *db) {
-  return Count(db,
-               "SELECT COUNT(*) FROM MV_CPTE WHERE FechaEntCpte IS NOT NULL AND fechaentrega IS NOT NULL");
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int Marcar(const QStringList &args) {
   const long long n = IntOption(args, QStringLiteral("--documentos"), 2000);
@@ -102,13 +82,13 @@ int Marcar(const QStringList &args) {
                       .toUtf8());
       out.close();
       screen.push_back(TimeMs([&] { form.GrabarMarcas(); }));
-      bySave = Marked(raw);
+      bySave = MarkedDocuments(raw);
 
       ResetToPending(raw);
       cli.push_back(TimeMs([&] {
         status = cli::Run({QStringLiteral("marcar"), kDemoParams, keys}, summary, quiet);
       }));
-      byCli = Marked(raw);
+      byCli = MarkedDocuments(raw);
       if (status != 0) break;
     }
     std::printf("marcar: %lld comprobantes, %ld pendientes, %ld claves, mediana de %d vueltas\n", n, pending,
