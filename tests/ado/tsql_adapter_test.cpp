@@ -233,6 +233,8 @@ const Case kCases[] = {
     {"SELECT /* it's /* nested */ TOP 3 */ TOP 1 Nombre FROM Clientes WHERE Id > 1 /* '/**/' */", "Luis",
      "SELECT /* it's /  nested  / TOP 3 */  Nombre FROM Clientes WHERE Id > 1 LIMIT 1 /* '/  /' */"},
     {"SELECT 'a''/*' + Nombre + '*/--' FROM Clientes WHERE Id = 1 -- it's /*", "a'/*Ana*/--"},
+    {"SELECT /* a /* b */*/ Nombre FROM Clientes WHERE Id = 1", "Ana",
+     "SELECT /* a /  b  / */ Nombre FROM Clientes WHERE Id = 1"},
     // text the adapter cannot read goes to SQLite as it is
     {"SELECT 'abc", "error: unrecognized token: \"'abc\"", "SELECT 'abc"},
     {"SELECT TOP 1 (Nombre FROM Clientes", nullptr, "SELECT TOP 1 (Nombre FROM Clientes"},

@@ -188,12 +188,13 @@ private:
         if (!date) throw NotADate{};
         tok = Token{TokenKind::String, sql::QuoteString(StoredDateText(*date))};
       } else if (tok.kind == TokenKind::Comment && tok.text.startsWith(QLatin1String("/*"))) {
-        // SQLite's comments do not nest: the inner markers go.
+        // SQLite's comments do not nest: the inner markers go. An inner text ending in "/" would
+        // make a new "/*" with the closing marker.
         QString inner = tok.text.mid(2, tok.text.size() - 4);
-        tok.text = QStringLiteral("/*") +
-                   inner.replace(QLatin1String("/*"), QLatin1String("/ "))
-                       .replace(QLatin1String("*/"), QLatin1String(" /")) +
-                   QStringLiteral("*/");
+        inner.replace(QLatin1String("/*"), QLatin1String("/ "))
+            .replace(QLatin1String("*/"), QLatin1String(" /"));
+        if (inner.endsWith(u'/')) inner += u' ';
+        tok.text = QStringLiteral("/*") + inner + QStringLiteral("*/");
       } else if (tok.kind == TokenKind::QuotedName && tok.text.front() == u'[' &&
                  tok.text.indexOf(QLatin1String("]]")) >= 0) {
         // SQLite reads [name] itself, but not a "]" doubled inside it.
