@@ -20,13 +20,11 @@
 #include "connection.h"
 #include "db_dll.h"
 #include "demo_database.h"
-#include "dialogs.h"
 #include "frm_cec.h"
 #include "list_view.h"
 #include "program_dir.h"
 #include "query_documents.h"
 #include "recordset.h"
-#include "startup.h"
 #include "variant_util.h"
 
 namespace bench {
@@ -125,8 +123,7 @@ int Cargar(const QStringList &args) {
   options.hoy = hoy;
   const double createMs = TimeMs([&] { demo::CreateDemoDatabase(file, options); });
 
-  ReportingDialogs dialogs;
-  ui::InstallDialogs(&dialogs);
+  UnattendedRun dialogs;
   int exitCode = 0;
   {
     FrmCEC form;
@@ -168,9 +165,6 @@ int Cargar(const QStringList &args) {
     }
     form.close();
   }
-  db::ReleaseSharedConnection();
-  shell::ReleaseEstadisticasConnection();
-  ui::InstallDialogs(nullptr);
   return exitCode;
 }
 

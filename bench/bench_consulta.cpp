@@ -14,9 +14,7 @@
 #include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "consulta_sql.h"
-#include "db_dll.h"
 #include "demo_database.h"
-#include "dialogs.h"
 #include "lib_frm_cons3.h"
 #include "list_view.h"
 #include "lookup_catalogue.h"
@@ -41,8 +39,7 @@ int Consulta(const QStringList &args) {
   options.hoy = QDate::currentDate();
   const double createMs = TimeMs([&] { demo::CreateDemoDatabase(file, options); });
 
-  ReportingDialogs dialogs;
-  ui::InstallDialogs(&dialogs);
+  UnattendedRun dialogs;
   int exitCode = 0;
   {
     QString cadena;
@@ -105,9 +102,6 @@ int Consulta(const QStringList &args) {
       exitCode = 1;
     }
   }
-  db::ReleaseSharedConnection();
-  shell::ReleaseEstadisticasConnection();
-  ui::InstallDialogs(nullptr);
   return exitCode;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // What every bench command needs to run the program's own routines unattended: the demo database's
 // parameter string, and a dialog service that reports a dialog on standard error and answers Cancel
-// (nobody is there to answer; a bench that shows any dialog measured something else).
+// (nobody is there to answer; a bench that shows any dialog measured something else), installed for
+// the length of a run that also releases the program's connections at its end.
 #include <QString>
 #include <cstdio>
 
+#include "db_dll.h"
 #include "dialogs.h"
+#include "startup.h"
 
 namespace bench {
 
@@ -26,6 +29,20 @@ public:
     return {};
   }
   int shown = 0;
+};
+
+// The dialog service for one command's run; at its end, after the windows that used them are gone,
+// the shared connections are released and the service uninstalled.
+class UnattendedRun : public ReportingDialogs {
+public:
+  UnattendedRun() { ui::InstallDialogs(this); }
+  ~UnattendedRun() override {
+    db::ReleaseSharedConnection();
+    shell::ReleaseEstadisticasConnection();
+    ui::InstallDialogs(nullptr);
+  }
+  UnattendedRun(const UnattendedRun &) = delete;
+  UnattendedRun &operator=(const UnattendedRun &) = delete;
 };
 
 }  // namespace bench

@@ -16,15 +16,12 @@
 #include "bench_demo.h"
 #include "bench_dialogs.h"
 #include "bench_timing.h"
-#include "db_dll.h"
 #include "demo_database.h"
-#include "dialogs.h"
 #include "document_columns.h"
 #include "frm_cec.h"
 #include "list_view.h"
 #include "program_dir.h"
 #include "scan_to_tick.h"
-#include "startup.h"
 
 namespace bench {
 
@@ -65,13 +62,11 @@ int Escanear(const QStringList &args) {
     sqlite3 *raw = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
       return 1;
-    sqlite3_exec(raw, "UPDATE MV_CPTE SET FechaEntCpte = NULL, fechaentrega = NULL", nullptr, nullptr,
-                 nullptr);
+    ResetToPending(raw);
     sqlite3_close(raw);
   }
 
-  ReportingDialogs dialogs;
-  ui::InstallDialogs(&dialogs);
+  UnattendedRun dialogs;
   int exitCode = 0;
   {
     FrmCEC form;
@@ -142,9 +137,6 @@ int Escanear(const QStringList &args) {
     }
     form.close();
   }
-  db::ReleaseSharedConnection();
-  shell::ReleaseEstadisticasConnection();
-  ui::InstallDialogs(nullptr);
   return exitCode;
 }
 

@@ -18,14 +18,11 @@
 #include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "connection.h"
-#include "db_dll.h"
 #include "demo_database.h"
-#include "dialogs.h"
 #include "document_columns.h"
 #include "frm_cec.h"
 #include "list_view.h"
 #include "program_dir.h"
-#include "startup.h"
 
 namespace bench {
 
@@ -84,8 +81,7 @@ int Grabar(const QStringList &args) {
   if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 1;
   sqlite3_busy_timeout(raw, 30000);
 
-  ReportingDialogs dialogs;
-  ui::InstallDialogs(&dialogs);
+  UnattendedRun dialogs;
   int exitCode = 0;
   {
     FrmCEC form;
@@ -135,9 +131,6 @@ int Grabar(const QStringList &args) {
     form.close();
   }
   sqlite3_close(raw);
-  db::ReleaseSharedConnection();
-  shell::ReleaseEstadisticasConnection();
-  ui::InstallDialogs(nullptr);
   return exitCode;
 }
 

@@ -21,13 +21,10 @@
 #include "bench_demo.h"
 #include "bench_dialogs.h"
 #include "bench_timing.h"
-#include "db_dll.h"
 #include "demo_database.h"
-#include "dialogs.h"
 #include "frm_cec.h"
 #include "list_view.h"
 #include "query_documents.h"
-#include "startup.h"
 
 namespace bench {
 
@@ -71,10 +68,9 @@ Run RunProcess(const QStringList &argv, const QString &out) {
 // The document query the window runs at start-up, with its packages, in SQLite's dialect; and the
 // number of documents the window lists with it.
 QString StartupSelect(const QString &file, long &listed) {
-  ReportingDialogs dialogs;
-  ui::InstallDialogs(&dialogs);
   QString select;
   {
+    const UnattendedRun dialogs;
     FrmCEC form;
     form.Parametros = kDemoParams;
     form.Form_Load();
@@ -84,9 +80,6 @@ QString StartupSelect(const QString &file, long &listed) {
     select = SelectWithPackages(delivery::BuildDocumentQuery(form.FiltroActual()).sql);
     form.close();
   }
-  db::ReleaseSharedConnection();
-  shell::ReleaseEstadisticasConnection();
-  ui::InstallDialogs(nullptr);
   sqlite3 *db = nullptr;
   if (!select.isEmpty() &&
       sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)

@@ -16,17 +16,12 @@
 #include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "cli.h"
-#include "db_dll.h"
 #include "demo_database.h"
-#include "dialogs.h"
 #include "document_columns.h"
 #include "frm_cec.h"
 #include "list_view.h"
-#include "startup.h"
 
 namespace bench {
-
-namespace {}  // namespace
 
 int Marcar(const QStringList &args) {
   const long long n = IntOption(args, QStringLiteral("--documentos"), 2000);
@@ -51,8 +46,7 @@ int Marcar(const QStringList &args) {
   std::FILE *summary = std::tmpfile();
   if (!quiet || !summary) return 1;
 
-  ReportingDialogs dialogs;
-  ui::InstallDialogs(&dialogs);
+  UnattendedRun dialogs;
   int exitCode = 0;
   {
     FrmCEC form;
@@ -108,9 +102,6 @@ int Marcar(const QStringList &args) {
   std::fclose(quiet);
   std::fclose(summary);
   sqlite3_close(raw);
-  db::ReleaseSharedConnection();
-  shell::ReleaseEstadisticasConnection();
-  ui::InstallDialogs(nullptr);
   return exitCode;
 }
 

@@ -13,9 +13,7 @@
 #include "bench_demo.h"
 #include "bench_dialogs.h"
 #include "bench_timing.h"
-#include "db_dll.h"
 #include "demo_database.h"
-#include "dialogs.h"
 #include "program_dir.h"
 #include "report_engine.h"
 #include "startup.h"
@@ -37,8 +35,7 @@ int Reporte(const QStringList &args) {
   options.hoy = QDate::currentDate();
   const double createMs = TimeMs([&] { demo::CreateDemoDatabase(file, options); });
 
-  ReportingDialogs dialogs;
-  ui::InstallDialogs(&dialogs);
+  UnattendedRun dialogs;
   int exitCode = 0;
   {
     QString cadena;
@@ -92,9 +89,6 @@ int Reporte(const QStringList &args) {
     }
   }
   maker::ReleaseReports();
-  db::ReleaseSharedConnection();
-  shell::ReleaseEstadisticasConnection();
-  ui::InstallDialogs(nullptr);
   return exitCode;
 }
 
