@@ -10,6 +10,7 @@
 #include "cli_session.h"
 #include "cli_verbs.h"
 #include "db_dll.h"
+#include "document_packages.h"
 #include "formatting.h"
 #include "recordset.h"
 #include "utility.h"
@@ -38,22 +39,6 @@ constexpr Column kColumns[] = {
     {"Fecha Entrega", "fechaEntrega"},
 };
 
-QString Text(const QVariant &value) {
-  return runtime::TextOf(maker::FieldValue(value));
-}
-
-int ColumnOf(ado::Recordset &rs, const char *name) {
-  ado::Fields &fields = rs.Fields();
-  for (int i = 0; i < fields.Count(); ++i)
-    if (fields.Item(i).Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return i;
-  fields.Item(QLatin1String(name));  // raises 3265
-  return -1;
-}
-
-QString Key(const QString &tc, const QString &id) {
-  return tc + QChar(0x1f) + id;
-}
-
 // A CSV field: between quotes, its quotes doubled, when it holds the separator, a quote or a break.
 QString CsvField(const QString &text) {
   if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
@@ -69,23 +54,6 @@ void Write(std::FILE *out, const QString &text) {
   std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
 }
 
-// Each document's packages by its key, from the packages statement; false when it failed.
-bool ReadPackages(db::DB_Dll &cnn, QString sql, QHash<QString, QString> &packages) {
-  db::RecordsetPtr rs;
-  cnn.AbrirRecordset(sql, rs, cnn.gCnn(), 0, 1, -1, true);
-  if (!rs || rs->State() == ado::adStateClosed) return false;
-  const int tc = ColumnOf(*rs, "tc");
-  const int id = ColumnOf(*rs, "idcomprobante");
-  const int cantidad = ColumnOf(*rs, "Cantidad");
-  for (; !rs->Eof(); rs->MoveNext()) {
-    ado::Fields &fields = rs->Fields();
-    packages.insert(Key(Text(fields.Item(tc).Value()), Text(fields.Item(id).Value())),
-                    Text(fields.Item(cantidad).Value()));
-  }
-  cnn.CierraRecordset(rs);
-  return true;
-}
-
 // The rows the screen's list would show for the filter, each cell trimmed; false when the database
 // failed (said through the dialog service).
 bool ReadRows(const delivery::DocumentQuery &q, QList<QStringList> &rows) {
@@ -98,29 +66,26 @@ bool ReadRows(const delivery::DocumentQuery &q, QList<QStringList> &rows) {
     cnn.CierraRecordset(rs);
     return true;
   }
-  QHash<QString, QString> packages;
-  if (!ReadPackages(cnn, q.packagesSql, packages)) return false;
+  const std::optional<QHash<QString, QString>> packages = delivery::ReadPackagesByDocument(q.packagesSql);
+  if (!packages) return false;
+  using delivery::ColumnOf;
   const int tc = ColumnOf(*rs, "TC"), id = ColumnOf(*rs, "IdComprobante"), fecha = ColumnOf(*rs, "fecha"),
             cuenta = ColumnOf(*rs, "Cuenta"), nombre = ColumnOf(*rs, "Nombre"),
             importe = ColumnOf(*rs, "Importe"), domicilio = ColumnOf(*rs, "Domicilio"),
             localidad = ColumnOf(*rs, "Localidad"), vendedor = ColumnOf(*rs, "IdVendedor"),
             entrega = ColumnOf(*rs, "FechaEntCpte");
   for (; !rs->Eof(); rs->MoveNext()) {
-    auto value = [&](int column) { return Text(rs->Fields().Item(column).Value()); };
+    auto value = [&](int column) { return delivery::FieldText(rs->Fields().Item(column).Value()); };
     const QString t = value(tc), n = value(id);
     // A document the packages statement missed (added in between) asks on its own, as the screen.
-    const auto found = packages.constFind(Key(t, n));
+    const auto found = packages->constFind(delivery::PackagesKey(t, n));
     int paquetes = 0;
-    if (found != packages.cend()) {
+    if (found != packages->cend()) {
       paquetes = maker::TextToInteger(*found);
     } else {
-      QString one = delivery::PackagesQuery(t, n);
-      db::RecordsetPtr p;
-      cnn.AbrirRecordset(one, p, cnn.gCnn(), 0, 1, -1, true);
-      if (!p || p->State() == ado::adStateClosed) return false;
-      if (!p->Eof())
-        paquetes = maker::TextToInteger(Text(p->Fields().Item(QStringLiteral("Cantidad")).Value()));
-      cnn.CierraRecordset(p);
+      const std::optional<int> one = delivery::ReadDocumentPackages(t, n);
+      if (!one) return false;
+      paquetes = *one;
     }
     QStringList cells = {t,
                          n,

@@ -16,6 +16,7 @@
 #include "config_store.h"
 #include "connection.h"
 #include "document_columns.h"
+#include "document_packages.h"
 #include "formatting.h"
 #include "frm_cec.h"
 #include "list_view.h"
@@ -127,28 +128,13 @@ void AddAmount(double &total, const Currency &amount) {
   total = (Currency::fromDouble(total) + amount).toDouble();
 }
 
-QString Text(const QVariant &value) {
-  return runtime::TextOf(maker::FieldValue(value));
-}
+using delivery::ColumnOf;
 
 // The recordset's columns that the rows are read from, looked up once.
 struct DocumentColumns {
   int kg, bl, m3, importe, idVendedor, tc, idComprobante, fecha, cuenta, nombre, domicilio, localidad,
       fechaEntCpte;
 };
-
-int ColumnOf(ado::Recordset &rs, const char *name) {
-  const QString wanted = QLatin1String(name);
-  ado::Fields &fields = rs.Fields();
-  for (int i = 0; i < fields.Count(); ++i)
-    if (fields.Item(i).Name().compare(wanted, Qt::CaseInsensitive) == 0) return i;
-  fields.Item(wanted);  // raises 3265
-  return -1;
-}
-
-QString DocumentKey(const QString &tc, const QString &idComprobante) {
-  return tc + QChar(0x1f) + idComprobante;
-}
 
 }  // namespace
 
@@ -204,21 +190,8 @@ void FrmCEC::CargarCPTE() {
       [&] { cnn.AbrirRecordset(sentencia, rs, cnn.gCnn(), 0, 1, -1, true); },
       [&] {
         if (!rs || rs->State() == ado::adStateClosed || rs->Eof()) return;
-        db::RecordsetPtr lineas;
-        cnn.AbrirRecordset(sentenciaBultos, lineas, cnn.gCnn(), 0, 1, -1, true);
-        QHash<QString, QString> porDocumento;
-        if (lineas && lineas->State() != ado::adStateClosed) {
-          const int tc = ColumnOf(*lineas, "tc");
-          const int id = ColumnOf(*lineas, "idcomprobante");
-          const int cantidad = ColumnOf(*lineas, "Cantidad");
-          for (; !lineas->Eof(); lineas->MoveNext()) {
-            ado::Fields &fields = lineas->Fields();
-            porDocumento.insert(DocumentKey(Text(fields.Item(tc).Value()), Text(fields.Item(id).Value())),
-                                Text(fields.Item(cantidad).Value()));
-          }
-        }
-        cnn.CierraRecordset(lineas);
-        paquetesPorDocumento = std::move(porDocumento);
+        paquetesPorDocumento =
+            delivery::ReadPackagesByDocument(sentenciaBultos).value_or(QHash<QString, QString>());
       },
       [&] {
         list->Clear();
@@ -245,7 +218,7 @@ void FrmCEC::CargarCPTE() {
                                 ColumnOf(*rs, "FechaEntCpte")};
         // A failing statement of a row asks the operator: retry it, go on with the row's next
         // statement, or stop with the rows so far. The row's steps are made once and run per row.
-        auto value = [&](int column) { return Text(rs->Fields().Item(column).Value()); };
+        auto value = [&](int column) { return delivery::FieldText(rs->Fields().Item(column).Value()); };
         Currency kg, bl, mc, imp;
         QString tc, id;
         int paquetes = 0;
@@ -278,8 +251,9 @@ void FrmCEC::CargarCPTE() {
               id = value(c.idComprobante);
             },
             [&] {
-              const auto found = paquetesPorDocumento ? paquetesPorDocumento->constFind(DocumentKey(tc, id))
-                                                      : QHash<QString, QString>::const_iterator();
+              const auto found = paquetesPorDocumento
+                                     ? paquetesPorDocumento->constFind(delivery::PackagesKey(tc, id))
+                                     : QHash<QString, QString>::const_iterator();
               paquetes = paquetesPorDocumento && found != paquetesPorDocumento->cend()
                              ? maker::TextToInteger(*found)
                              : TotalBultos(tc, id);
@@ -341,13 +315,5 @@ void FrmCEC::CargarCPTE() {
 }
 
 int FrmCEC::TotalBultos(const QString &TC, const QString &IdComprobante) {
-  db::DB_Dll &cnn = db::SharedConnection();
-  QString sentencia = delivery::PackagesQuery(TC, IdComprobante);
-  db::RecordsetPtr rs;
-  cnn.AbrirRecordset(sentencia, rs, cnn.gCnn(), 0, 1, -1, true);
-  QString cantidad;
-  if (rs && rs->State() != ado::adStateClosed && !rs->Eof())
-    cantidad = Text(rs->Fields().Item(QStringLiteral("Cantidad")).Value());
-  cnn.CierraRecordset(rs);
-  return maker::TextToInteger(cantidad);
+  return delivery::ReadDocumentPackages(TC, IdComprobante).value_or(0);
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The packages of the listed documents, read through the shared connection: all of them by the
+// document query's packages statement, or one document by its own statement. The screen's load and
+// the command line's listing read them alike.
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace ado {
+class Recordset;
+}
+
+namespace delivery {
+
+// A document's key in the packages map.
+QString PackagesKey(const QString &tc, const QString &idComprobante);
+
+// Each document's packages (the sum's text) by key, from the document query's packages statement;
+// nothing when its recordset could not be opened.
+std::optional<QHash<QString, QString>> ReadPackagesByDocument(const QString &packagesSql);
+
+// One document's packages by its own statement; nothing when its recordset could not be opened.
+std::optional<int> ReadDocumentPackages(const QString &tc, const QString &idComprobante);
+
+// A recordset column's index by its name in any letter case; raises 3265 when there is none.
+int ColumnOf(ado::Recordset &rs, const char *name);
+
+// A field's value as the program shows it.
+QString FieldText(const QVariant &value);
+
+}  // namespace delivery
