@@ -19,7 +19,6 @@
 #include "bench_timing.h"
 #include "connection.h"
 #include "db_dll.h"
-#include "demo_database.h"
 #include "frm_cec.h"
 #include "list_view.h"
 #include "program_dir.h"
@@ -115,13 +114,10 @@ int Cargar(const QStringList &args) {
     return 2;
   }
   QTemporaryDir dir;
-  const QString file = DemoFileIn(dir);
-  if (file.isEmpty()) return 1;
   const QDate hoy = QDate::currentDate();
-  demo::Options options;
-  options.documentos = int(n);
-  options.hoy = hoy;
-  const double createMs = TimeMs([&] { demo::CreateDemoDatabase(file, options); });
+  QString file;
+  const double createMs = TimeMs([&] { file = CreateDemoIn(dir, {.documentos = int(n), .hoy = hoy}); });
+  if (file.isEmpty()) return 1;
 
   UnattendedRun dialogs;
   int exitCode = 0;

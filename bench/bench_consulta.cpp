@@ -14,11 +14,9 @@
 #include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "consulta_sql.h"
-#include "demo_database.h"
 #include "lib_frm_cons3.h"
 #include "list_view.h"
 #include "lookup_catalogue.h"
-#include "program_dir.h"
 #include "startup.h"
 #include "tsql_adapter.h"
 
@@ -31,13 +29,11 @@ int Consulta(const QStringList &args) {
     return 2;
   }
   QTemporaryDir dir;
-  const QString file = DemoFileIn(dir);
+  QString file;
+  const double createMs = TimeMs([&] {
+    file = CreateDemoIn(dir, {.documentos = 100, .clientes = int(n), .hoy = QDate::currentDate()});
+  });
   if (file.isEmpty()) return 1;
-  demo::Options options;
-  options.documentos = 100;
-  options.clientes = int(n);
-  options.hoy = QDate::currentDate();
-  const double createMs = TimeMs([&] { demo::CreateDemoDatabase(file, options); });
 
   UnattendedRun dialogs;
   int exitCode = 0;

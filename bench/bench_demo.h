@@ -7,17 +7,20 @@
 #include <QTemporaryDir>
 
 #include "date_columns.h"
+#include "demo_database.h"
 #include "program_dir.h"
 #include "tsql_adapter.h"
 
 namespace bench {
 
-// Points the program's directory at `dir` and returns the path of its demo database file;
-// empty when the temporary directory could not be made.
-inline QString DemoFileIn(const QTemporaryDir &dir) {
+// Points the program's directory at `dir` and makes the demo database there; its file, or empty
+// when the temporary directory could not be made.
+inline QString CreateDemoIn(const QTemporaryDir &dir, const demo::Options &options) {
   if (!dir.isValid()) return {};
   runtime::SetProgramDir(dir.path());
-  return dir.filePath(QStringLiteral("DEMO.db"));
+  const QString file = dir.filePath(QStringLiteral("DEMO.db"));
+  demo::CreateDemoDatabase(file, options);
+  return file;
 }
 
 // `select` in SQLite's dialect, its date literals converted as the provider converts them.

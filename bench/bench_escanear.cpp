@@ -16,11 +16,9 @@
 #include "bench_demo.h"
 #include "bench_dialogs.h"
 #include "bench_timing.h"
-#include "demo_database.h"
 #include "document_columns.h"
 #include "frm_cec.h"
 #include "list_view.h"
-#include "program_dir.h"
 #include "scan_to_tick.h"
 
 namespace bench {
@@ -50,13 +48,9 @@ int Escanear(const QStringList &args) {
     return 2;
   }
   QTemporaryDir dir;
-  const QString file = DemoFileIn(dir);
-  if (file.isEmpty()) return 1;
   const QDate hoy = QDate::currentDate();
-  demo::Options options;
-  options.documentos = int(n);
-  options.hoy = hoy;
-  demo::CreateDemoDatabase(file, options);
+  const QString file = CreateDemoIn(dir, {.documentos = int(n), .hoy = hoy});
+  if (file.isEmpty()) return 1;
   {
     // Every document pending, so the list holds all of them.
     sqlite3 *raw = nullptr;

@@ -18,11 +18,9 @@
 #include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "connection.h"
-#include "demo_database.h"
 #include "document_columns.h"
 #include "frm_cec.h"
 #include "list_view.h"
-#include "program_dir.h"
 
 namespace bench {
 
@@ -69,13 +67,9 @@ int Grabar(const QStringList &args) {
     return 2;
   }
   QTemporaryDir dir;
-  const QString file = DemoFileIn(dir);
-  if (file.isEmpty()) return 1;
   const QDate hoy = QDate::currentDate();
-  demo::Options options;
-  options.documentos = int(n);
-  options.hoy = hoy;
-  demo::CreateDemoDatabase(file, options);
+  const QString file = CreateDemoIn(dir, {.documentos = int(n), .hoy = hoy});
+  if (file.isEmpty()) return 1;
 
   sqlite3 *raw = nullptr;
   if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 1;

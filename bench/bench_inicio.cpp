@@ -21,7 +21,6 @@
 #include "bench_demo.h"
 #include "bench_dialogs.h"
 #include "bench_timing.h"
-#include "demo_database.h"
 #include "frm_cec.h"
 #include "list_view.h"
 #include "query_documents.h"
@@ -100,15 +99,12 @@ int Inicio(const QStringList &args) {
     return 2;
   }
   QTemporaryDir dir;
-  const QString file = DemoFileIn(dir);
-  if (file.isEmpty()) return 1;
-  demo::Options options;
-  options.documentos = int(n);
   // The window lists from the first of the month on: the demo's 90 days of documents start there, so
   // that its start loads all the pending ones.
   const QDate today = QDate::currentDate();
-  options.hoy = QDate(today.year(), today.month(), 1).addDays(89);
-  demo::CreateDemoDatabase(file, options);
+  const QString file =
+      CreateDemoIn(dir, {.documentos = int(n), .hoy = QDate(today.year(), today.month(), 1).addDays(89)});
+  if (file.isEmpty()) return 1;
 
   long listed = 0;
   const QString select = StartupSelect(file, listed);

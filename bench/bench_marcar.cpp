@@ -16,7 +16,6 @@
 #include "bench_dialogs.h"
 #include "bench_timing.h"
 #include "cli.h"
-#include "demo_database.h"
 #include "document_columns.h"
 #include "frm_cec.h"
 #include "list_view.h"
@@ -30,13 +29,9 @@ int Marcar(const QStringList &args) {
     return 2;
   }
   QTemporaryDir dir;
-  const QString file = DemoFileIn(dir);
-  if (file.isEmpty()) return 1;
   const QDate hoy = QDate::currentDate();
-  demo::Options options;
-  options.documentos = int(n);
-  options.hoy = hoy;
-  demo::CreateDemoDatabase(file, options);
+  const QString file = CreateDemoIn(dir, {.documentos = int(n), .hoy = hoy});
+  if (file.isEmpty()) return 1;
   const QString keys = dir.filePath(QStringLiteral("claves.txt"));
 
   sqlite3 *raw = nullptr;

@@ -13,8 +13,6 @@
 #include "bench_demo.h"
 #include "bench_dialogs.h"
 #include "bench_timing.h"
-#include "demo_database.h"
-#include "program_dir.h"
 #include "report_engine.h"
 #include "startup.h"
 #include "tsql_adapter.h"
@@ -28,12 +26,10 @@ int Reporte(const QStringList &args) {
     return 2;
   }
   QTemporaryDir dir;
-  const QString file = DemoFileIn(dir);
+  QString file;
+  const double createMs =
+      TimeMs([&] { file = CreateDemoIn(dir, {.documentos = int(n), .hoy = QDate::currentDate()}); });
   if (file.isEmpty()) return 1;
-  demo::Options options;
-  options.documentos = int(n);
-  options.hoy = QDate::currentDate();
-  const double createMs = TimeMs([&] { demo::CreateDemoDatabase(file, options); });
 
   UnattendedRun dialogs;
   int exitCode = 0;
