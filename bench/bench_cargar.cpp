@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 
 #include <QDate>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -123,13 +122,7 @@ int Cargar(const QStringList &args) {
   int exitCode = 0;
   {
     FrmCEC form;
-    form.Parametros = kDemoParams;
-    form.Form_Load();
-    form.show();
-    // The demo's documents span the 90 days up to today.
-    form.Campo(QStringLiteral("FECHA_DESDE"))
-        ->setText(hoy.addDays(-89).toString(QStringLiteral("dd/MM/yyyy")));
-    form.SSTab1->setCurrentIndex(FrmCEC::TabPendientes);
+    OpenOnDemoPending(form, hoy);
     const QString select = delivery::BuildDocumentQuery(form.FiltroActual()).sql;
 
     const int rounds = int(std::max(3LL, IntOption(args, QStringLiteral("--vueltas"), 3)));

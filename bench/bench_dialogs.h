@@ -2,12 +2,17 @@
 // What every bench command needs to run the program's own routines unattended: the demo database's
 // parameter string, and a dialog service that reports a dialog on standard error and answers Cancel
 // (nobody is there to answer; a bench that shows any dialog measured something else), installed for
-// the length of a run that also releases the program's connections at its end.
+// the length of a run that also releases the program's connections at its end; and the delivery
+// window opened on the demo's pending documents.
+#include <QDate>
+#include <QLineEdit>
 #include <QString>
+#include <QTabWidget>
 #include <cstdio>
 
 #include "db_dll.h"
 #include "dialogs.h"
+#include "frm_cec.h"
 #include "startup.h"
 
 namespace bench {
@@ -44,5 +49,15 @@ public:
   UnattendedRun(const UnattendedRun &) = delete;
   UnattendedRun &operator=(const UnattendedRun &) = delete;
 };
+
+// The delivery window loaded on the demo database, its date filter taking the demo's 90 days up to
+// `hoy`, on the pending tab.
+inline void OpenOnDemoPending(FrmCEC &form, const QDate &hoy) {
+  form.Parametros = kDemoParams;
+  form.Form_Load();
+  form.show();
+  form.Campo(QStringLiteral("FECHA_DESDE"))->setText(hoy.addDays(-89).toString(QStringLiteral("dd/MM/yyyy")));
+  form.SSTab1->setCurrentIndex(FrmCEC::TabPendientes);
+}
 
 }  // namespace bench

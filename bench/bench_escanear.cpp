@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -64,12 +63,7 @@ int Escanear(const QStringList &args) {
   int exitCode = 0;
   {
     FrmCEC form;
-    form.Parametros = kDemoParams;
-    form.Form_Load();
-    form.show();
-    form.Campo(QStringLiteral("FECHA_DESDE"))
-        ->setText(hoy.addDays(-89).toString(QStringLiteral("dd/MM/yyyy")));
-    form.SSTab1->setCurrentIndex(FrmCEC::TabPendientes);
+    OpenOnDemoPending(form, hoy);
     const double load = TimeMs([&] { form.CargarCPTE(); });
     // The index is built as soon as the window gets back to its events, with the first paint.
     const double settle = TimeMs([] { QCoreApplication::processEvents(); });

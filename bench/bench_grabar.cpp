@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 
 #include <QDate>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -79,12 +78,7 @@ int Grabar(const QStringList &args) {
   int exitCode = 0;
   {
     FrmCEC form;
-    form.Parametros = kDemoParams;
-    form.Form_Load();
-    form.show();
-    form.Campo(QStringLiteral("FECHA_DESDE"))
-        ->setText(hoy.addDays(-89).toString(QStringLiteral("dd/MM/yyyy")));
-    form.SSTab1->setCurrentIndex(FrmCEC::TabPendientes);
+    OpenOnDemoPending(form, hoy);
 
     const int rounds = n <= 5000 ? 5 : 3;
     std::vector<double> ours, base, table;

@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -45,12 +44,7 @@ int Marcar(const QStringList &args) {
   int exitCode = 0;
   {
     FrmCEC form;
-    form.Parametros = kDemoParams;
-    form.Form_Load();
-    form.show();
-    form.Campo(QStringLiteral("FECHA_DESDE"))
-        ->setText(hoy.addDays(-89).toString(QStringLiteral("dd/MM/yyyy")));
-    form.SSTab1->setCurrentIndex(FrmCEC::TabPendientes);
+    OpenOnDemoPending(form, hoy);
 
     const int rounds = n <= 5000 ? 5 : 3;
     std::vector<double> cli, screen;
