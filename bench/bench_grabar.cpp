@@ -1,8 +1,8 @@
 // grabar: the save of the pending tab with every one of N pending documents ticked (one transaction,
 // per document its row read, its delivery date and its stamp), against one prepared UPDATE of the
 // same rows in one transaction on SQLite itself: of the view the program writes through, and of the
-// table under it. Medians of a few rounds; every round starts from
-// the same N pending documents.
+// table under it. Beside them, the program's own statements prepared on SQLite: the engine's share
+// of the save. Medians of a few rounds; every round starts from the same N pending documents.
 #include <sqlite3.h>
 
 #include <QDate>
@@ -57,6 +57,47 @@ void PreparedUpdate(sqlite3 *db, const char *target,
   Exec(db, "COMMIT");
 }
 
+// The engine's own share of the save: per document the same statements the program runs (the row
+// read, the delivery date, the stamp located as the recordset locates it, inside its savepoint),
+// each prepared once and re-bound, in one transaction.
+void SameStatementsPrepared(sqlite3 *db, const std::vector<std::pair<QByteArray, QByteArray>> &keys) {
+  const char *const texts[] = {
+      "SELECT fechaentcpte FROM v_mv_cpte WHERE tc = ?1 AND idcomprobante = ?2",
+      "UPDATE v_mv_cpte SET fechaentrega = ?3 WHERE tc = ?1 AND idcomprobante = ?2",
+      "SAVEPOINT ado_expecting",
+      "UPDATE v_mv_cpte SET [fechaentcpte] = ?3 WHERE (tc = ?1 AND idcomprobante = ?2) AND [fechaentcpte] IS NULL",
+      "RELEASE ado_expecting",
+  };
+  std::vector<sqlite3_stmt *> statements;
+  Exec(db, "BEGIN IMMEDIATE");
+  for (const char *text : texts) {
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, text, -1, &st, nullptr);
+    statements.push_back(st);
+  }
+  const QByteArray now =
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+  const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+  for (const auto &[tc, id] : keys) {
+    for (size_t i = 0; i < statements.size(); ++i) {
+      sqlite3_stmt *st = statements[i];
+      if (sqlite3_bind_parameter_count(st) >= 2) {
+        sqlite3_bind_text(st, 1, tc.constData(), int(tc.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, id.constData(), int(id.size()), SQLITE_STATIC);
+      }
+      if (sqlite3_bind_parameter_count(st) == 3) {
+        const QByteArray &value = i == 1 ? today : now;
+        sqlite3_bind_text(st, 3, value.constData(), int(value.size()), SQLITE_STATIC);
+      }
+      while (sqlite3_step(st) == SQLITE_ROW) {
+      }
+      sqlite3_reset(st);
+    }
+  }
+  for (sqlite3_stmt *st : statements) sqlite3_finalize(st);
+  Exec(db, "COMMIT");
+}
+
 }  // namespace
 
 int Grabar(const QStringList &args) {
@@ -81,8 +122,8 @@ int Grabar(const QStringList &args) {
     OpenOnDemoPending(form, hoy);
 
     const int rounds = n <= 5000 ? 5 : 3;
-    std::vector<double> ours, base, table;
-    long pending = 0, listed = 0, marked = 0, baseMarked = 0, tableMarked = 0;
+    std::vector<double> ours, base, table, same;
+    long pending = 0, listed = 0, marked = 0, baseMarked = 0, tableMarked = 0, sameMarked = 0;
     for (int r = 0; r < rounds; ++r) {
       pending = ResetToPending(raw);
       form.CargarCPTE();
@@ -103,13 +144,19 @@ int Grabar(const QStringList &args) {
       ResetToPending(raw);
       table.push_back(TimeMs([&] { PreparedUpdate(raw, "MV_CPTE", keys); }));
       tableMarked = MarkedDocuments(raw);
+      ResetToPending(raw);
+      same.push_back(TimeMs([&] { SameStatementsPrepared(raw, keys); }));
+      sameMarked = MarkedDocuments(raw);
     }
     std::printf("grabar: %lld comprobantes, %ld pendientes, %ld marcados y grabados, mediana de %d vueltas\n",
                 n, pending, listed, rounds);
     PrintRow("Grabar (una transaccion)", Median(ours));
     PrintRow("  contra UPDATE preparado (vista)", Median(ours), Median(base));
     PrintRow("  contra UPDATE preparado (tabla)", Median(ours), Median(table));
+    PrintRow("  contra sus sentencias, preparadas", Median(ours), Median(same));
+    PrintRow("  (sus sentencias contra la vista)", Median(same), Median(base));
     if (listed != pending || marked != listed || baseMarked != listed || tableMarked != listed ||
+        sameMarked != listed ||
         form.HuboError || dialogs.shown > 0) {
       std::fprintf(stderr,
                    "resultados distintos: pendientes %ld, marcados %ld, grabados %ld / %ld, dialogos %d\n",
