@@ -53,9 +53,7 @@ const QHash<QString, Known> &knownTypes() {
   return types;
 }
 
-}  // namespace
-
-std::optional<Column> ColumnOfDeclaredType(const QString &declared) {
+std::optional<Column> ReadDeclaredType(const QString &declared) {
   static const QRegularExpression re(
       QStringLiteral("^\\s*([a-z ]*[a-z])\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"),
       QRegularExpression::CaseInsensitiveOption);
@@ -74,6 +72,16 @@ std::optional<Column> ColumnOfDeclaredType(const QString &declared) {
   if (c.precision < 0) c.precision = length.isEmpty() ? 18 : length.toInt();
   if (c.numericScale < 0) c.numericScale = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
   return c;
+}
+
+}  // namespace
+
+std::optional<Column> ColumnOfDeclaredType(const QString &declared) {
+  // A database declares a handful of types, read again for every statement's columns.
+  thread_local QHash<QString, std::optional<Column>> seen;
+  if (const auto found = seen.constFind(declared); found != seen.constEnd()) return *found;
+  if (seen.size() >= 512) seen.clear();
+  return *seen.insert(declared, ReadDeclaredType(declared));
 }
 
 }  // namespace ado::embedded

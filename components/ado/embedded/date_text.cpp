@@ -56,6 +56,10 @@ QString StoredDateText(const QDateTime &value) {
 }
 
 std::optional<QDateTime> ParseStoredDate(const QString &text) {
+  if (text.size() == 19) {
+    bool handled = false;
+    if (auto date = storedFormat(text, handled); handled) return date;
+  }
   static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
   if (!re.match(text).hasMatch()) return std::nullopt;
   return ParseDateValue(text);

@@ -87,9 +87,16 @@ bool isNameToken(const Token &t) {
 }
 
 bool looksNumeric(const QString &text) {
-  // Most literals hold no digit at all: those need no pattern match.
+  // Most literals hold no digit at all, and most keys hold a letter or a sign the pattern never
+  // takes: those need no pattern match.
   if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c.isSurrogate(); }))
     return false;
+  const auto outsidePattern = [](QChar c) {
+    const char16_t u = c.unicode();
+    return u > u' ' && u < 0x7f && !(u >= u'0' && u <= u'9') && u != u'.' && u != u'e' && u != u'E' &&
+           u != u'+' && u != u'-';
+  };
+  if (std::any_of(text.begin(), text.end(), outsidePattern)) return false;
   static const QRegularExpression re(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?\\s*$"));
   return re.match(text).hasMatch();
 }
@@ -124,7 +131,9 @@ public:
     rewriteLocally();
     if (!indexBrackets()) return std::nullopt;
     convertDateLiterals();
-    sequence(0, s_.size());
+    // Only a "+" is ever rewritten there.
+    if (std::any_of(s_.cbegin(), s_.cend(), [&](qsizetype i) { return t_[i].isSymbol(u"+"); }))
+      sequence(0, s_.size());
     numberParameters();
     rewriteTop();
     return joinApart();
@@ -469,15 +478,24 @@ private:
   }
 
   static void convertLiteral(Token &tok) {
+    // A save writes the same date into every document: the last one converted is kept.
+    thread_local QString lastLiteral, lastConverted;
+    if (!lastLiteral.isNull() && tok.text == lastLiteral) {
+      tok.text = lastConverted;
+      return;
+    }
+    const QString literal = tok.text;
     const QString value = sql::StringValue(tok);
     if (ParseStoredDate(value)) return;
     if (value.trimmed().isEmpty()) {  // SQL Server reads a blank as its day zero
       tok.text = QStringLiteral("'1900-01-01 00:00:00'");
-      return;
+    } else {
+      const auto date = ParseDateValue(value);
+      if (!date) throw NotADate{};
+      tok.text = sql::QuoteString(StoredDateText(*date));
     }
-    const auto date = ParseDateValue(value);
-    if (!date) throw NotADate{};
-    tok.text = sql::QuoteString(StoredDateText(*date));
+    lastLiteral = literal;
+    lastConverted = tok.text;
   }
 
   void convertDateLiterals() {
