@@ -9,6 +9,7 @@
 #include "recordset.h"
 #include "sql_synonyms.h"
 #include "step_runner.h"
+#include "text_search.h"
 
 namespace db {
 namespace {
@@ -113,12 +114,12 @@ void DB_Dll::AbrirRecordset(QString &SentenciaSQL, RecordsetPtr &Lrcs, const Con
 }
 
 QString DB_Dll::PrepararSentencia(const QString &sentencia) const {
-  const bool createAndDrop =
-      sentencia.contains(QLatin1String("CREATE"), CI) && sentencia.contains(QLatin1String("DROP"), CI);
-  const bool hasDelete = sentencia.contains(QLatin1String("DELETE"), CI);
-  const bool hasAdmin = sentencia.contains(QLatin1String("@ADMIN_"), CI);
-  if (!createAndDrop || hasAdmin) return RemoveAdminPrefix(sentencia);
-  if (!hasDelete) return SS_TSinonimos(sentencia);
+  // Each test scans the whole text: only those the answer needs are made.
+  const bool createAndDrop = ContainsIgnoringCase(sentencia, QLatin1StringView("CREATE")) &&
+                             ContainsIgnoringCase(sentencia, QLatin1StringView("DROP"));
+  if (!createAndDrop || ContainsIgnoringCase(sentencia, QLatin1StringView("@ADMIN_")))
+    return RemoveAdminPrefix(sentencia);
+  if (!ContainsIgnoringCase(sentencia, QLatin1StringView("DELETE"))) return SS_TSinonimos(sentencia);
   return sentencia;
 }
 

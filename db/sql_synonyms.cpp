@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text_search.h"
+
 namespace db {
 namespace {
 
@@ -37,6 +39,7 @@ void applyGroup(QString &sql, const QString &table, const QString &synonym) {
 }  // namespace
 
 QString RemoveAdminPrefix(const QString &sql) {
+  if (!ContainsIgnoringCase(sql, QLatin1StringView("@Admin_"))) return sql;
   QString out = sql;
   out.replace(kAdmin, QString(), CI);
   return out;
@@ -44,13 +47,14 @@ QString RemoveAdminPrefix(const QString &sql) {
 
 QString RewriteSynonyms(const QString &sql, bool esAdmin, bool confidencialidad) {
   if (esAdmin) return RemoveAdminPrefix(sql);
-  if (sql.contains(QLatin1String("MV_ASIENTOS"), CI) && !confidencialidad) return RemoveAdminPrefix(sql);
+  if (ContainsIgnoringCase(sql, QLatin1StringView("MV_ASIENTOS")) && !confidencialidad)
+    return RemoveAdminPrefix(sql);
 
   QString out = sql;
   for (std::size_t i = 0; i < kGroups.size(); ++i) {
     const QString table = QLatin1String(kGroups[i].table);
     // Every rewrite of a group needs its table's name in the text: most statements name none.
-    if (!out.contains(table, CI)) continue;
+    if (!ContainsIgnoringCase(out, QLatin1StringView(kGroups[i].table))) continue;
     const QString synonym = QLatin1String(kGroups[i].synonym);
     applyGroup(out, table, synonym);
     if (i == 0) {

@@ -4,8 +4,33 @@
 #include "qt_gtest.h"
 #include "runtime_error.h"
 #include "sql_synonyms.h"
+#include "text_search.h"
 
 using namespace db;
+
+// The keyword checks must answer exactly as Qt's case-blind search, whose folding also takes the
+// long s and the Kelvin sign for "s" and "k".
+TEST(TextSearch, AnswersAsQtsCaseBlindSearch) {
+  const QString texts[] = {QString(),
+                           QStringLiteral("select * from t"),
+                           QStringLiteral("DeLeTe FROM x"),
+                           QStringLiteral("DELET"),
+                           QStringLiteral("delete"),
+                           QStringLiteral("x @admin_MA_CUENTAS y"),
+                           QStringLiteral("MA_CUENTA\u017F"),
+                           QStringLiteral("\u212Aey mv_a\u017Fientos"),
+                           QStringLiteral("ma_cuentaS"),
+                           QStringLiteral("caf\u00E9 \u00C9T\u00C9"),
+                           QStringLiteral("dd\U0001F600drop")};
+  const char *const needles[] = {"", "DELETE", "drop", "@ADMIN_", "MA_CUENTAS", "KEY", "MV_ASIENTOS", "\xC9t\xE9"};
+  for (const QString &text : texts)
+    for (const char *needle : needles) {
+      const QLatin1StringView n(needle);
+      EXPECT_EQ(ContainsIgnoringCase(text, n), text.contains(n, Qt::CaseInsensitive)) << qPrintable(text) << " / " << needle;
+    }
+  EXPECT_TRUE(ContainsIgnoringCase(u"MA_CUENTA\u017F", QLatin1StringView("ma_cuentas")));
+  EXPECT_FALSE(ContainsIgnoringCase(u"DELET", QLatin1StringView("DELETE")));
+}
 
 TEST(Synonyms, RewritesRestrictedTablesForNonAdministrators) {
   struct Case {
