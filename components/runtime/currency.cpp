@@ -78,17 +78,26 @@ Currency Currency::operator*(Currency o) const {
 
 QString Currency::toText(int decimals) const {
   decimals = std::clamp(decimals, 0, 4);
-  const Currency r = rounded(decimals);
-  std::int64_t v = r.raw_;
+  const std::int64_t v = rounded(decimals).raw_;
   const bool negative = v < 0;
-  if (negative) v = -v;
-  QString s = QString::number(v / Scale);
+  const std::uint64_t magnitude = negative ? 0 - std::uint64_t(v) : std::uint64_t(v);
+  // Written from the right into a buffer: amounts are written per row of a list.
+  char buffer[32];
+  char *const end = buffer + sizeof buffer;
+  char *p = end;
   if (decimals > 0) {
-    std::int64_t frac = v % Scale;
+    std::uint64_t frac = magnitude % Scale;
     for (int i = decimals; i < 4; ++i) frac /= 10;
-    s += '.' + QString::number(frac).rightJustified(decimals, '0');
+    for (int i = 0; i < decimals; ++i, frac /= 10) *--p = char('0' + frac % 10);
+    *--p = '.';
   }
-  return negative && v != 0 ? '-' + s : s;
+  std::uint64_t whole = magnitude / Scale;
+  do {
+    *--p = char('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (negative) *--p = '-';
+  return QString::fromLatin1(p, end - p);
 }
 
 QString Currency::toPlainText() const {
