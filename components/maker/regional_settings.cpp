@@ -1,5 +1,6 @@
 #include "regional_settings.h"
 
+#include <atomic>
 #include <optional>
 
 namespace maker {
@@ -7,6 +8,11 @@ namespace {
 std::optional<QLocale> &pinned() {
   static std::optional<QLocale> locale;
   return locale;
+}
+std::atomic<int> generation{0};  // changes whenever the settings do
+
+QChar oneChar(const QString &s, QChar fallback) {
+  return s.size() == 1 ? s[0] : fallback;
 }
 }  // namespace
 
@@ -18,9 +24,22 @@ QLocale RegionalLocale() {
 }
 void SetRegionalLocale(const QLocale &locale) {
   pinned() = locale;
+  ++generation;
 }
 void UseSystemLocale() {
   pinned().reset();
+  ++generation;
+}
+
+RegionalMarks CurrentRegionalMarks() {
+  thread_local int seen = -1;
+  thread_local RegionalMarks marks;
+  if (const int now = generation.load(); now != seen) {
+    const QLocale locale = RegionalLocale();
+    marks = {oneChar(locale.decimalPoint(), u'.'), oneChar(locale.groupSeparator(), u',')};
+    seen = now;
+  }
+  return marks;
 }
 
 }  // namespace maker

@@ -9,4 +9,12 @@ QLocale RegionalLocale();
 void SetRegionalLocale(const QLocale &locale);
 void UseSystemLocale();
 
+// The decimal and thousands characters of those settings, "." and "," where the locale gives none
+// or several; worked out once per locale, since amounts are read per row.
+struct RegionalMarks {
+  QChar decimal;
+  QChar group;
+};
+RegionalMarks CurrentRegionalMarks();
+
 }  // namespace maker

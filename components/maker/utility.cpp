@@ -17,20 +17,16 @@ bool isBlank(QChar c) {
   return c == u' ' || c == u'\t';
 }
 
-// One character of the regional settings, or the fallback when the locale gives none or several.
-QChar localeChar(const QString &s, QChar fallback) {
-  return s.size() == 1 ? s[0] : fallback;
-}
-
 [[noreturn]] void overflow() {
   throw runtime::RuntimeError(kOverflow, QStringLiteral("Overflow"));
 }
 
-// Raw currency (ten-thousandths) of the leading number of the text.
+// Raw currency (ten-thousandths) of the leading number of the text. Read in one pass without
+// building strings: every amount of every listed row comes through here.
 std::int64_t leadingAmountRaw(const QString &text) {
-  const QLocale locale = RegionalLocale();
-  const QChar dec = localeChar(locale.decimalPoint(), u'.');
-  const QChar group = localeChar(locale.groupSeparator(), u',');
+  const RegionalMarks marks = CurrentRegionalMarks();
+  const QChar dec = marks.decimal;
+  const QChar group = marks.group;
 
   qsizetype i = 0;
   const qsizetype n = text.size();
@@ -40,42 +36,57 @@ std::int64_t leadingAmountRaw(const QString &text) {
 
   // The regional decimal character counts only when it shows inside the number; "." always can.
   qsizetype end = i;
-  while (end < n && (isAsciiDigit(text[end]) || text[end] == u'.' || text[end] == dec || text[end] == group))
+  bool decInside = false;
+  while (end < n && (isAsciiDigit(text[end]) || text[end] == u'.' || text[end] == dec || text[end] == group)) {
+    decInside = decInside || text[end] == dec;
     ++end;
-  const QChar point = (dec != u'.' && text.mid(i, end - i).contains(dec)) ? dec : QChar(u'.');
+  }
+  const QChar point = (dec != u'.' && decInside) ? dec : QChar(u'.');
 
-  QString whole, frac;
+  // The whole part's digits after its leading zeros, and the fraction's first five digits and
+  // whether any digit after the fifth is not zero: all the rounding below needs.
+  int wholeDigits = 0;
+  bool anyWhole = false;
+  __int128 whole = 0;
+  int fracDigits = 0;
+  int firstFour = 0;
+  int fifth = 0;
+  bool beyondFifth = false;
   bool seenPoint = false;
   for (qsizetype j = i; j < end; ++j) {
     const QChar c = text[j];
     if (isAsciiDigit(c)) {
-      (seenPoint ? frac : whole) += c;
+      const int digit = c.unicode() - u'0';
+      if (seenPoint) {
+        if (fracDigits < 4)
+          firstFour = firstFour * 10 + digit;
+        else if (fracDigits == 4)
+          fifth = digit;
+        else if (digit != 0)
+          beyondFifth = true;
+        ++fracDigits;
+      } else {
+        anyWhole = true;
+        if (wholeDigits > 0 || digit != 0) {
+          if (++wholeDigits <= 15) whole = whole * 10 + digit;
+        }
+      }
     } else if (c == point && !seenPoint) {
       seenPoint = true;
-    } else if (c == group && c != point && !seenPoint && j + 1 < end && isAsciiDigit(text[j + 1]) &&
-               !whole.isEmpty()) {
+    } else if (c == group && c != point && !seenPoint && j + 1 < end && isAsciiDigit(text[j + 1]) && anyWhole) {
       continue;
     } else {
       break;
     }
   }
+  if (wholeDigits > 15) overflow();  // beyond 922,337,203,685,477
 
-  while (whole.size() > 1 && whole[0] == u'0') whole.remove(0, 1);
-  if (whole.size() > 15) overflow();  // beyond 922,337,203,685,477
-
-  __int128 raw = 0;
-  for (QChar c : whole) raw = raw * 10 + c.digitValue();
-  std::int64_t fracPart = 0;
-  for (int k = 0; k < 4; ++k) fracPart = fracPart * 10 + (k < frac.size() ? frac[k].digitValue() : 0);
-  raw = raw * runtime::Currency::Scale + fracPart;
-  if (frac.size() > 4) {
+  for (int k = fracDigits; k < 4; ++k) firstFour *= 10;
+  __int128 raw = whole * runtime::Currency::Scale + firstFour;
+  if (fracDigits > 4) {
     // Round the rest half to even: above half, or exactly half with an odd last kept digit.
-    const QString rest = frac.mid(4);
-    const bool half = rest[0] == u'5';
-    bool beyondHalf = rest[0] > u'5';
-    if (half)
-      for (qsizetype k = 1; k < rest.size(); ++k)
-        if (rest[k] != u'0') beyondHalf = true;
+    const bool half = fifth == 5;
+    const bool beyondHalf = fifth > 5 || (half && beyondFifth);
     if (beyondHalf || (half && raw % 2 != 0)) ++raw;
   }
   if (negative) raw = -raw;

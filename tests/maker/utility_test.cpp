@@ -44,6 +44,9 @@ TEST(TextToAmount, ReadsTheLeadingNumberWithEitherDecimalCharacter) {
       {"es_AR", "0,00005", Raw(0)},  // half to even
       {"es_AR", "0,00015", Raw(2)},
       {"es_AR", "0,000051", Raw(1)},
+      {"es_AR", "0,0000500001", Raw(1)},
+      {"es_AR", "0,00025", Raw(2)},
+      {"es_AR", "0000000000000000012,5", Raw(125000)},  // leading zeros do not count as digits
       {"en_US", "12.5", Raw(125000)},
       {"en_US", "1,234.56", Raw(12345600)},
       {"en_US", "1,234", Raw(12340000)},
