@@ -221,12 +221,14 @@ void FrmCEC::CargarCPTE() {
         auto value = [&](int column) { return delivery::FieldText(rs->Fields().Item(column).Value()); };
         Currency kg, bl, mc, imp;
         QString tc, id;
+        QString importeTexto;  // read once for the total and the column; null until read
         int paquetes = 0;
         const std::vector<runtime::Step> row = {
             [&] {
               kg = bl = mc = imp = Currency();
               tc.clear();
               id.clear();
+              importeTexto = QString();
               paquetes = 0;
               documentos += 1;
             },
@@ -243,7 +245,8 @@ void FrmCEC::CargarCPTE() {
               AddAmount(m3, mc);
             },
             [&] {
-              imp = maker::TextToAmount(value(c.importe));
+              importeTexto = value(c.importe);
+              imp = maker::TextToAmount(importeTexto);
               AddAmount(importe, imp);
             },
             [&] {
@@ -269,7 +272,9 @@ void FrmCEC::CargarCPTE() {
               cells[Col(DocumentColumn::Cuenta)] = value(c.cuenta);
               cells[Col(DocumentColumn::RazonSocial)] = value(c.nombre);
               cells[Col(DocumentColumn::Importe)] =
-                  maker::PadToWidth(shell::FmtMoneda(value(c.importe).trimmed(), -1, false), 12);
+                  maker::PadToWidth(
+                      shell::FmtMoneda((importeTexto.isNull() ? value(c.importe) : importeTexto).trimmed(), -1, false),
+                      12);
               cells[Col(DocumentColumn::Cantidad)] = maker::PadToWidth(QString::number(paquetes), 12);
               cells[Col(DocumentColumn::Domicilio)] = value(c.domicilio);
               cells[Col(DocumentColumn::Localidad)] = value(c.localidad);
