@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <cstring>
 
 #include "column_types.h"
 #include "currency.h"
@@ -16,19 +17,14 @@ int bindText(sqlite3_stmt *stmt, int index, const QString &text) {
   return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-QString columnText(sqlite3_stmt *stmt, int i) {
-  return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
-                           sqlite3_column_bytes(stmt, i));
-}
-
-QVariant rawValue(sqlite3_stmt *stmt, int i) {
+QVariant rawValue(sqlite3_stmt *stmt, int i, TextReader &texts) {
   switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_INTEGER:
       return qlonglong(sqlite3_column_int64(stmt, i));
     case SQLITE_FLOAT:
       return sqlite3_column_double(stmt, i);
     case SQLITE_TEXT:
-      return columnText(stmt, i);
+      return texts.read(stmt, i);
     case SQLITE_BLOB:
       return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
                         sqlite3_column_bytes(stmt, i));
@@ -38,29 +34,29 @@ QVariant rawValue(sqlite3_stmt *stmt, int i) {
 }
 
 // A value of a column with a declared type, in that type where the stored value allows.
-QVariant typedValue(sqlite3_stmt *stmt, int i, int adoType, DateReader &dates) {
+QVariant typedValue(sqlite3_stmt *stmt, int i, int adoType, DateReader &dates, TextReader &texts) {
   const int stored = sqlite3_column_type(stmt, i);
   if (stored == SQLITE_NULL) return runtime::Null();
   const bool number = stored == SQLITE_INTEGER || stored == SQLITE_FLOAT;
   switch (adoType) {
     case adBoolean:
-      return stored == SQLITE_INTEGER ? QVariant(sqlite3_column_int64(stmt, i) != 0) : rawValue(stmt, i);
+      return stored == SQLITE_INTEGER ? QVariant(sqlite3_column_int64(stmt, i) != 0) : rawValue(stmt, i, texts);
     case adCurrency:
     case adNumeric:
     case adDecimal:
     case adDouble:
     case adSingle:
-      return number ? QVariant(sqlite3_column_double(stmt, i)) : rawValue(stmt, i);
+      return number ? QVariant(sqlite3_column_double(stmt, i)) : rawValue(stmt, i, texts);
     default:
       break;
   }
-  if (IsTextType(adoType)) return columnText(stmt, i);
+  if (IsTextType(adoType)) return texts.read(stmt, i);
   if (IsDateType(adoType) && stored == SQLITE_TEXT) {
-    const QString text = columnText(stmt, i);
+    const QString text = texts.read(stmt, i);
     if (const auto date = dates.parse(text, false)) return *date;
     return text;
   }
-  return rawValue(stmt, i);
+  return rawValue(stmt, i, texts);
 }
 
 // The type of a column without a declared type, from the values it holds.
@@ -121,6 +117,25 @@ std::optional<QDateTime> DateReader::parse(const QString &text, bool storedFormO
   return date;
 }
 
+QString TextReader::read(sqlite3_stmt *stmt, int column) {
+  const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+  const int size = sqlite3_column_bytes(stmt, column);
+  if (!bytes) return QString::fromUtf8(bytes, size);
+  if (size_t(column) >= columns_.size()) columns_.resize(size_t(column) + 1);
+  Column &c = columns_[size_t(column)];
+  for (int k = 0; k < c.used; ++k) {
+    const Seen &seen = c.seen[size_t(k)];
+    if (seen.bytes.size() == size_t(size) && std::memcmp(seen.bytes.data(), bytes, size_t(size)) == 0)
+      return seen.text;
+  }
+  Seen &slot = c.seen[size_t(c.next)];
+  slot.bytes.assign(bytes, size_t(size));
+  slot.text = QString::fromUtf8(bytes, size);
+  c.used = std::max(c.used, c.next + 1);
+  c.next = (c.next + 1) % int(c.seen.size());
+  return slot.text;
+}
+
 int BindValue(sqlite3_stmt *stmt, int index, const QVariant &value) {
   if (runtime::IsEmpty(value) || runtime::IsNull(value)) return sqlite3_bind_null(stmt, index);
   if (value.metaType() == QMetaType::fromType<runtime::Currency>())
@@ -174,7 +189,8 @@ void ResultReader::readRow() {
   QList<QVariant> row;
   row.reserve(result_.columns.size());
   for (int i = 0; i < result_.columns.size(); ++i)
-    row.append(declared_[i] ? typedValue(stmt_, i, result_.columns[i].type, dates_) : rawValue(stmt_, i));
+    row.append(declared_[i] ? typedValue(stmt_, i, result_.columns[i].type, dates_, texts_)
+                            : rawValue(stmt_, i, texts_));
   result_.rows.append(std::move(row));
 }
 

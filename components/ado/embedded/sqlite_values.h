@@ -5,7 +5,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QVariant>
+#include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "provider.h"
 
@@ -30,6 +33,25 @@ private:
   QHash<QString, QDateTime> seen_[2];  // by any date form, by the stored form only
 };
 
+// Texts of a result set's columns. A value equal to one of the last few of its column shares that
+// string: a list holds its sellers, types, zones and places once each instead of once per row.
+class TextReader {
+public:
+  QString read(sqlite3_stmt *stmt, int column);
+
+private:
+  struct Seen {
+    std::string bytes;
+    QString text;
+  };
+  struct Column {
+    std::array<Seen, 4> seen;
+    int used = 0;
+    int next = 0;  // the slot a new value takes, in turn
+  };
+  std::vector<Column> columns_;
+};
+
 class ResultReader {
 public:
   explicit ResultReader(sqlite3_stmt *stmt);
@@ -41,6 +63,7 @@ private:
   ResultSet result_;
   QList<bool> declared_;
   DateReader dates_;
+  TextReader texts_;
 };
 
 }  // namespace ado::embedded
