@@ -20,7 +20,7 @@ bool isClauseWord(const Token &t) {
   static const QSet<QString> words = {"where",     "order", "group", "having", "union", "except",
                                       "intersect", "join",  "inner", "left",   "right", "full",
                                       "cross",     "outer", "with",  "on",     "for",   "option"};
-  return t.kind == TokenKind::Word && words.contains(t.text.toLower());
+  return t.kind == TokenKind::Word && words.contains(sql::LowerCase(t.text).text());
 }
 
 QString bracketed(const QString &name) {
@@ -99,7 +99,8 @@ private:
   bool endsCondition(qsizetype p) const {
     static const QSet<QString> words = {"order",  "group",     "having", "union",
                                         "except", "intersect", "for",    "option"};
-    return symbol(p, u";") || (at(p).kind == TokenKind::Word && words.contains(at(p).text.toLower()));
+    return symbol(p, u";") ||
+           (at(p).kind == TokenKind::Word && words.contains(sql::LowerCase(at(p).text).text()));
   }
 
   // The position after the ")" closing the "(" at p.
@@ -112,8 +113,16 @@ private:
     return p;
   }
 
+  // The texts of the tokens [first, last], blanks and comments between included, to be joined.
+  qsizetype rawSize(qsizetype first, qsizetype last) const {
+    qsizetype size = 0;
+    for (qsizetype i = s_[first]; i <= s_[last]; ++i) size += t_[i].text.size();
+    return size;
+  }
+
   QString rawText(qsizetype first, qsizetype last) const {
     QString text;
+    text.reserve(rawSize(first, last));
     for (qsizetype i = s_[first]; i <= s_[last]; ++i) text += t_[i].text;
     return text;
   }
@@ -121,6 +130,7 @@ private:
   // The condition with "alias." turned into "table.".
   QString whereText(qsizetype first, qsizetype last, const QString &alias, const QString &table) const {
     QString text;
+    text.reserve(rawSize(first, last));
     for (qsizetype p = first; p <= last; ++p) {
       const bool qualifier = !alias.isEmpty() && isName(at(p)) && symbol(p + 1, u".") &&
                              sql::NameOf(at(p)).compare(alias, Qt::CaseInsensitive) == 0;

@@ -65,6 +65,17 @@ qsizetype numberLength(const QString &s, qsizetype from) {
   return i - from;
 }
 
+// A one-character ASCII text without an allocation of its own: blanks and symbols are most of
+// the tokens, and every statement is tokenized.
+QString asciiText(char16_t c) {
+  static constexpr auto kChars = [] {
+    std::array<char16_t, 128> chars{};
+    for (char16_t i = 0; i < 128; ++i) chars[i] = i;
+    return chars;
+  }();
+  return QString::fromRawData(reinterpret_cast<const QChar *>(&kChars[c]), 1);
+}
+
 }  // namespace
 
 std::optional<QList<Token>> Tokenize(const QString &sql) {
@@ -73,6 +84,7 @@ std::optional<QList<Token>> Tokenize(const QString &sql) {
   QList<Token> out;
   qsizetype i = 0;
   const qsizetype n = sql.size();
+  out.reserve(n / 3 + 8);  // a statement has about a token for every three or four characters
   while (i < n) {
     const QChar c = sql[i];
     const QChar next = i + 1 < n ? sql[i + 1] : QChar();
@@ -128,7 +140,7 @@ std::optional<QList<Token>> Tokenize(const QString &sql) {
                            [&](std::u16string_view s) { return pair == QStringView(s); })) {
       len = 2;
     }
-    out.append(Token{kind, sql.mid(i, len)});
+    out.append(Token{kind, len == 1 && c.unicode() < 0x80 ? asciiText(c.unicode()) : sql.mid(i, len)});
     i += len;
   }
   return out;

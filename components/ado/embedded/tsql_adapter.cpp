@@ -3,9 +3,13 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "date_text.h"
 #include "sql_tokens.h"
@@ -16,9 +20,55 @@ namespace {
 using sql::Token;
 using sql::TokenKind;
 
+// A set of lower-case ASCII words. Every word of every statement is looked up in one: an ASCII
+// word is compared here without a string of its own; any other word is lowered and looked up by
+// Qt, whose lowering may turn it into ASCII.
+class WordSet {
+public:
+  WordSet(std::initializer_list<const char *> words) { add(words); }
+  WordSet(std::initializer_list<const char *> words, const WordSet &more) : WordSet(more) { add(words); }
+
+  // Whether the set holds `lowered` exactly.
+  bool containsLowered(QStringView lowered) const {
+    if (lowered.size() >= qsizetype(byLength_.size())) return false;
+    const std::u16string_view text(reinterpret_cast<const char16_t *>(lowered.data()),
+                                   size_t(lowered.size()));
+    const auto &same = byLength_[size_t(lowered.size())];
+    return std::find(same.begin(), same.end(), text) != same.end();
+  }
+
+  // Whether the set holds the word in lower case (QString::toLower).
+  bool containsWord(QStringView word) const {
+    char16_t lowered[kLongest];
+    const qsizetype n = word.size();
+    for (qsizetype i = 0; i < n; ++i) {
+      const char16_t c = word[i].unicode();
+      if (c >= 0x80) return words_.contains(word.toString().toLower());
+      if (i < kLongest) lowered[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    return n <= kLongest && containsLowered(QStringView(lowered, n));  // ASCII keeps its length
+  }
+
+private:
+  static constexpr qsizetype kLongest = 32;  // longer than any word of a set
+  QSet<QString> words_;
+  std::vector<std::vector<std::u16string>> byLength_;
+
+  void add(std::initializer_list<const char *> words) {
+    for (const char *w : words) {
+      const QString word = QString::fromLatin1(w);
+      Q_ASSERT(word.size() < kLongest && word == word.toLower());
+      if (words_.contains(word)) continue;
+      words_.insert(word);
+      if (qsizetype(byLength_.size()) <= word.size()) byLength_.resize(size_t(word.size() + 1));
+      byLength_[size_t(word.size())].push_back(word.toStdU16String());
+    }
+  }
+};
+
 // Words that can never be an operand of "+".
-const QSet<QString> &reservedWords() {
-  static const QSet<QString> words = {
+const WordSet &reservedWords() {
+  static const WordSet words = {
       "select",   "from",        "where",   "and",       "or",      "not",        "in",      "is",
       "like",     "between",     "as",      "on",        "join",    "inner",      "left",    "right",
       "outer",    "full",        "cross",   "group",     "order",   "by",         "having",  "union",
@@ -32,8 +82,8 @@ const QSet<QString> &reservedWords() {
   return words;
 }
 
-const QSet<QString> &tableHints() {
-  static const QSet<QString> hints = {
+const WordSet &tableHints() {
+  static const WordSet hints = {
       "nolock",  "readuncommitted", "readcommitted", "readcommittedlock", "repeatableread", "serializable",
       "updlock", "rowlock",         "paglock",       "tablock",           "tablockx",       "holdlock",
       "xlock",   "nowait",          "readpast",      "noexpand",          "forceseek"};
@@ -41,46 +91,27 @@ const QSet<QString> &tableHints() {
 }
 
 // Functions whose first argument is a type or a date part, not an expression.
-const QSet<QString> &typeArgumentFunctions() {
-  static const QSet<QString> names = {"convert", "datediff", "dateadd", "datepart", "datename"};
+const WordSet &typeArgumentFunctions() {
+  static const WordSet names = {"convert", "datediff", "dateadd", "datepart", "datename"};
   return names;
 }
 
-const QSet<QString> &textFunctions() {
-  static const QSet<QString> names = {"ltrim",     "rtrim",     "trim",    "upper", "lower",
-                                      "substring", "substr",    "replace", "left",  "right",
-                                      "space",     "replicate", "str",     "char"};
+const WordSet &textFunctions() {
+  static const WordSet names = {"ltrim",   "rtrim", "trim",  "upper", "lower",     "substring", "substr",
+                                "replace", "left",  "right", "space", "replicate", "str",       "char"};
   return names;
 }
 
-const QSet<QString> &numberFunctions() {
-  static const QSet<QString> names = {"len", "charindex", "count", "year", "month", "day", "datediff"};
+const WordSet &numberFunctions() {
+  static const WordSet names = {"len", "charindex", "count", "year", "month", "day", "datediff"};
   return names;
 }
 
-// A word in lower case, as the word sets hold them. Short ASCII words (nearly all) are
-// lowered into a buffer of its own instead of a new string: every word of every statement
-// goes through here.
-class LowerWord {
-public:
-  explicit LowerWord(const QString &word) {
-    const qsizetype n = word.size();
-    bool ascii = n <= qsizetype(sizeof buffer_ / sizeof buffer_[0]);
-    for (qsizetype i = 0; ascii && i < n; ++i) {
-      const char16_t c = word[i].unicode();
-      ascii = c < 0x80;
-      buffer_[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-    }
-    text_ = ascii ? QString::fromRawData(reinterpret_cast<const QChar *>(buffer_), n) : word.toLower();
-  }
-  LowerWord(const LowerWord &) = delete;
-  LowerWord &operator=(const LowerWord &) = delete;
-  const QString &text() const { return text_; }
-
-private:
-  char16_t buffer_[40];
-  QString text_;
-};
+bool isComparisonText(QStringView op) {
+  static constexpr std::u16string_view ops[] = {u"=", u"<>", u"!=", u"<", u"<=", u">", u">=", u"!<", u"!>"};
+  return std::any_of(std::begin(ops), std::end(ops),
+                     [&](std::u16string_view o) { return QStringView(o.data(), o.size()) == op; });
+}
 
 bool isNameToken(const Token &t) {
   return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
@@ -222,7 +253,7 @@ private:
   // "(hint[, hint]...)" starting at `open`: the index of its ")" or -1.
   qsizetype hintListEnd(qsizetype open) const {
     qsizetype i = next(open);
-    while (i >= 0 && t_[i].kind == TokenKind::Word && tableHints().contains(LowerWord(t_[i].text).text())) {
+    while (i >= 0 && t_[i].kind == TokenKind::Word && tableHints().containsWord(t_[i].text)) {
       const qsizetype j = next(i);
       if (isSymbolAt(j, u")")) return j;
       if (!isSymbolAt(j, u",")) return -1;
@@ -269,14 +300,14 @@ private:
         continue;
       }
       if (tok.kind != TokenKind::Word) continue;
-      const LowerWord lowered(tok.text);
+      const sql::LowerCase lowered(tok.text);
       const QString &word = lowered.text();
       if (isSymbolAt(j, u"(")) {
         if (word == QLatin1String("isnull")) {
           tok.text = QStringLiteral("ifnull");
         } else if (word == QLatin1String("left") || word == QLatin1String("right")) {
           tok = Token{TokenKind::QuotedName, u'"' + word + u'"'};
-        } else if (typeArgumentFunctions().contains(word)) {
+        } else if (typeArgumentFunctions().containsLowered(word)) {
           quoteFirstArgument(j);
         } else if (word == QLatin1String("with")) {
           if (const qsizetype end = hintListEnd(j); end >= 0) blankRange(i, end);
@@ -302,6 +333,7 @@ private:
   const Token &at(qsizetype p) const { return t_[s_[p]]; }
 
   bool indexBrackets() {
+    s_.reserve(t_.size());
     for (qsizetype i = 0; i < t_.size(); ++i)
       if (t_[i].significant() && !t_[i].text.isEmpty()) s_.append(i);
     QList<qsizetype> open;
@@ -329,7 +361,7 @@ private:
 
   bool isPlainName(qsizetype p, qsizetype end) const {
     if (p < 0 || p >= end || !isNameToken(at(p))) return false;
-    return at(p).kind == TokenKind::QuotedName || !reservedWords().contains(LowerWord(at(p).text).text());
+    return at(p).kind == TokenKind::QuotedName || !reservedWords().containsWord(at(p).text);
   }
 
   // A table named at p ("t", "s.t", "t a", "t AS a"); the position after it.
@@ -354,7 +386,7 @@ private:
       const Token &tok = at(p);
       if (tok.kind != TokenKind::Word) continue;
       const bool intro = tok.isWord(u"from") || tok.isWord(u"join") || tok.isWord(u"update") ||
-                         tok.isWord(u"into") || tok.text.compare(u"DELETE FROM", Qt::CaseInsensitive) == 0 ||
+                         tok.isWord(u"into") || sql::EqualsIgnoringCase(tok.text, u"DELETE FROM") ||
                          tok.isWord(u"delete");
       if (!intro) continue;
       qsizetype q = tableRef(p + 1, to, scope);
@@ -415,10 +447,7 @@ private:
     return isDateColumn(last > p ? sql::NameOf(at(last - 2)) : QString(), sql::NameOf(at(last)), scope);
   }
 
-  static bool isComparison(const Token &t) {
-    static const QSet<QString> ops = {"=", "<>", "!=", "<", "<=", ">", ">=", "!<", "!>"};
-    return t.kind == TokenKind::Symbol && ops.contains(t.text);
-  }
+  static bool isComparison(const Token &t) { return t.kind == TokenKind::Symbol && isComparisonText(t.text); }
 
   // The operand before a keyword (BETWEEN, IN), skipping a NOT.
   qsizetype beforeKeyword(qsizetype p, qsizetype from) const {
@@ -516,8 +545,7 @@ private:
     for (qsizetype p = from; p < to; ++p) {
       if (at(p).kind != TokenKind::String) continue;
       // The type argument of convert/dateadd/... was made a string above: never a date.
-      if (p - 2 >= from && at(p - 1).isSymbol(u"(") &&
-          typeArgumentFunctions().contains(at(p - 2).text.toLower()))
+      if (p - 2 >= from && at(p - 1).isSymbol(u"(") && typeArgumentFunctions().containsWord(at(p - 2).text))
         continue;
       if (marked.contains(p) || inDateContext(p, from, to, scope)) convertLiteral(at(p));
     }
@@ -542,10 +570,10 @@ private:
   }
 
   Kind functionKind(const QString &name, qsizetype open) const {
-    const LowerWord lowered(name);
+    const sql::LowerCase lowered(name);
     const QString &lower = lowered.text();
-    if (textFunctions().contains(lower)) return Kind::Text;
-    if (numberFunctions().contains(lower)) return Kind::Number;
+    if (textFunctions().containsLowered(lower)) return Kind::Text;
+    if (numberFunctions().containsLowered(lower)) return Kind::Number;
     if (lower == QLatin1String("convert") && at(open + 1).kind == TokenKind::String)
       return kindOfType(sql::StringValue(at(open + 1)));
     if (lower == QLatin1String("cast")) {
@@ -585,8 +613,7 @@ private:
           sequence(p + 1, end);
           return Operand{p, end, Kind::Unknown};
         }
-        if (tok.kind == TokenKind::Word && reservedWords().contains(LowerWord(tok.text).text()))
-          return std::nullopt;
+        if (tok.kind == TokenKind::Word && reservedWords().containsWord(tok.text)) return std::nullopt;
         if (p + 1 < to && at(p + 1).isSymbol(u"(")) {
           group(p + 1);
           return Operand{p, close_.value(p + 1), functionKind(sql::NameOf(tok), p + 1)};
@@ -710,14 +737,11 @@ namespace {
 
 // Words that start a rewrite, or may (a date call, a table hint): their statements take the
 // full path.
-const QSet<QString> &rewrittenWords() {
-  static const QSet<QString> words = [] {
-    QSet<QString> w = {"dbo",      "isnull",   "left",     "right",   "convert", "datediff",
-                       "dateadd",  "datepart", "datename", "with",    "begin",   "commit",
-                       "rollback", "delete",   "top",      "getdate", "cast"};
-    w.unite(tableHints());
-    return w;
-  }();
+const WordSet &rewrittenWords() {
+  static const WordSet words = {
+      {"dbo", "isnull", "left", "right", "convert", "datediff", "dateadd", "datepart", "datename", "with",
+       "begin", "commit", "rollback", "delete", "top", "getdate", "cast"},
+      tableHints()};
   return words;
 }
 
@@ -738,12 +762,6 @@ struct ScanToken {
   QStringView text;
 };
 
-bool isComparisonText(QStringView op) {
-  static constexpr std::u16string_view ops[] = {u"=", u"<>", u"!=", u"<", u"<=", u">", u">=", u"!<", u"!>"};
-  return std::any_of(std::begin(ops), std::end(ops),
-                     [&](std::u16string_view o) { return QStringView(o.data(), o.size()) == op; });
-}
-
 bool mayBeDate(DateColumns *dates, QStringView word) {
   return dates->mayBeDate(QString::fromRawData(reinterpret_cast<const QChar *>(word.data()), word.size()));
 }
@@ -753,7 +771,9 @@ enum class LiteralPlace { NeverADate, MayBeADate, Unsure };
 // Whether the adaptation could take the literal at k for a date: only beside a comparison with a
 // name that may be a date column, or after BETWEEN such a name. Lists and value lists ("(" or ","
 // before it) and anything unusual are left to the statement-wide rule.
-LiteralPlace placeOf(const QList<ScanToken> &t, qsizetype k, DateColumns *dates) {
+using ScanTokens = QVarLengthArray<ScanToken, 64>;
+
+LiteralPlace placeOf(const ScanTokens &t, qsizetype k, DateColumns *dates) {
   const auto at = [&](qsizetype i) -> const ScanToken * { return i >= 0 && i < t.size() ? &t[i] : nullptr; };
   const auto isWord = [&](qsizetype i, QLatin1StringView w) {
     return at(i) && at(i)->kind == ScanToken::Word && at(i)->text.compare(w, Qt::CaseInsensitive) == 0;
@@ -804,7 +824,7 @@ bool NeedsNoAdaptation(const QString &sql, DateColumns *dates) {
   static constexpr std::u16string_view comparing = u"<>=!";
   const qsizetype n = sql.size();
   const char16_t *s = reinterpret_cast<const char16_t *>(sql.constData());
-  QList<ScanToken> tokens;
+  ScanTokens tokens;
   bool hasString = false;
   for (qsizetype i = 0; i < n;) {
     const char16_t c = s[i];
@@ -837,8 +857,7 @@ bool NeedsNoAdaptation(const QString &sql, DateColumns *dates) {
         continue;
       }
       const QStringView word(s + start, i - start);
-      const QString raw = QString::fromRawData(reinterpret_cast<const QChar *>(word.data()), word.size());
-      if (rewrittenWords().contains(LowerWord(raw).text())) return false;
+      if (rewrittenWords().containsWord(word)) return false;
       tokens.append({ScanToken::Word, word});
     } else if (c == u'[') {
       // A name in brackets, as SQLite reads it unless a "]" is doubled inside.
@@ -847,8 +866,7 @@ bool NeedsNoAdaptation(const QString &sql, DateColumns *dates) {
       if (i + 1 >= n ? i >= n : s[i + 1] == u']') return false;
       const QStringView name(s + start + 1, i - start - 1);
       ++i;
-      const QString raw = QString::fromRawData(reinterpret_cast<const QChar *>(name.data()), name.size());
-      if (name.isEmpty() || rewrittenWords().contains(LowerWord(raw).text())) return false;
+      if (name.isEmpty() || rewrittenWords().containsWord(name)) return false;
       tokens.append({ScanToken::Word, name});
     } else if (symbols.find(c) != std::u16string_view::npos) {
       if (i + 1 < n && ((c == u'-' && s[i + 1] == u'-') || (c == u'/' && s[i + 1] == u'*'))) return false;
