@@ -23,8 +23,21 @@ bool isClauseWord(const Token &t) {
   return t.kind == TokenKind::Word && words.contains(sql::LowerCase(t.text).text());
 }
 
+// [name], a "]" in it doubled.
+void appendBracketed(QString &out, const QString &name) {
+  out += u'[';
+  for (const QChar c : name) {
+    out += c;
+    if (c == u']') out += c;
+  }
+  out += u']';
+}
+
 QString bracketed(const QString &name) {
-  return u'[' + QString(name).replace(u']', QLatin1String("]]")) + u']';
+  QString out;
+  out.reserve(name.size() + 2);
+  appendBracketed(out, name);
+  return out;
 }
 
 // One item of the select list: the column it reads (empty for an expression) and the name it
@@ -182,11 +195,14 @@ private:
 };
 
 // "[col] = ?" with the value, or "[col] IS NULL".
-QString condition(const QString &column, const QVariant &value, QVariantList &params) {
-  if (runtime::IsNull(value) || runtime::IsEmpty(value))
-    return bracketed(column) + QStringLiteral(" IS NULL");
+void appendCondition(QString &out, const QString &column, const QVariant &value, QVariantList &params) {
+  appendBracketed(out, column);
+  if (runtime::IsNull(value) || runtime::IsEmpty(value)) {
+    out += QLatin1String(" IS NULL");
+    return;
+  }
   params.append(value);
-  return bracketed(column) + QStringLiteral(" = ?");
+  out += QLatin1String(" = ?");
 }
 
 }  // namespace
@@ -213,12 +229,19 @@ WriteStatement BuildInsert(const UpdateTarget &target, const QList<FieldWrite> &
   return st;
 }
 
+// One write per changed row: written straight into one text.
 WriteStatement BuildUpdate(const UpdateTarget &target, const QList<FieldWrite> &fields) {
   WriteStatement st;
-  QStringList sets;
+  QString &sql = st.sql;
+  sql.reserve(64 + target.table.size() + target.where.size() + 24 * fields.size());
+  sql += QLatin1String("UPDATE ") + target.table + QLatin1String(" SET ");
+  bool first = true;
   for (qsizetype i = 0; i < fields.size(); ++i) {
     if (!fields[i].changed) continue;
-    sets.append(bracketed(target.sourceColumns[i]) + QStringLiteral(" = ?"));
+    if (!first) sql += QLatin1String(", ");
+    first = false;
+    appendBracketed(sql, target.sourceColumns[i]);
+    sql += QLatin1String(" = ?");
     st.params.append(fields[i].value);
   }
 
@@ -230,18 +253,28 @@ WriteStatement BuildUpdate(const UpdateTarget &target, const QList<FieldWrite> &
         break;
       }
   }
-  QStringList conditions;
+  // " WHERE a AND b ...", when there is any condition.
+  bool firstCondition = true;
+  const auto next = [&] {
+    sql += firstCondition ? QLatin1String(" WHERE ") : QLatin1String(" AND ");
+    firstCondition = false;
+  };
   if (!target.key.isEmpty() && keyFields.size() == target.key.size()) {
-    for (qsizetype i : keyFields)
-      conditions.append(condition(target.sourceColumns[i], fields[i].original, st.params));
+    for (qsizetype i : keyFields) {
+      next();
+      appendCondition(sql, target.sourceColumns[i], fields[i].original, st.params);
+    }
   } else {
-    if (!target.where.isEmpty()) conditions.append(u'(' + target.where + u')');
+    if (!target.where.isEmpty()) {
+      next();
+      sql += u'(' + target.where + u')';
+    }
     for (qsizetype i = 0; i < fields.size(); ++i)
-      if (!target.sourceColumns[i].isEmpty() && fields[i].comparable)
-        conditions.append(condition(target.sourceColumns[i], fields[i].original, st.params));
+      if (!target.sourceColumns[i].isEmpty() && fields[i].comparable) {
+        next();
+        appendCondition(sql, target.sourceColumns[i], fields[i].original, st.params);
+      }
   }
-  st.sql = QStringLiteral("UPDATE %1 SET %2").arg(target.table, sets.join(QLatin1String(", ")));
-  if (!conditions.isEmpty()) st.sql += QStringLiteral(" WHERE ") + conditions.join(QLatin1String(" AND "));
   return st;
 }
 

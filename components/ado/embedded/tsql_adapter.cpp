@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -30,38 +31,55 @@ public:
 
   // Whether the set holds `lowered` exactly.
   bool containsLowered(QStringView lowered) const {
-    if (lowered.size() >= qsizetype(byLength_.size())) return false;
-    const std::u16string_view text(reinterpret_cast<const char16_t *>(lowered.data()),
-                                   size_t(lowered.size()));
-    const auto &same = byLength_[size_t(lowered.size())];
-    return std::find(same.begin(), same.end(), text) != same.end();
+    const qsizetype n = lowered.size();
+    if (n > kLongest) return false;
+    const char16_t *text = reinterpret_cast<const char16_t *>(lowered.data());
+    return inBucket(text, n, hashOf(text, n));
   }
 
   // Whether the set holds the word in lower case (QString::toLower).
   bool containsWord(QStringView word) const {
     char16_t lowered[kLongest];
     const qsizetype n = word.size();
+    size_t hash = 0;
     for (qsizetype i = 0; i < n; ++i) {
       const char16_t c = word[i].unicode();
       if (c >= 0x80) return words_.contains(word.toString().toLower());
-      if (i < kLongest) lowered[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+      if (i >= kLongest) continue;
+      lowered[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+      hash = step(hash, lowered[i]);
     }
-    return n <= kLongest && containsLowered(QStringView(lowered, n));  // ASCII keeps its length
+    return n <= kLongest && inBucket(lowered, n, hash);  // ASCII keeps its length
   }
 
 private:
   static constexpr qsizetype kLongest = 32;  // longer than any word of a set
+  static constexpr size_t kBuckets = 128;
   QSet<QString> words_;
-  std::vector<std::vector<std::u16string>> byLength_;
+  std::array<std::vector<std::u16string>, kBuckets> buckets_;
+
+  static size_t step(size_t hash, char16_t c) { return hash * 31 + c; }
+  static size_t hashOf(const char16_t *text, qsizetype n) {
+    size_t hash = 0;
+    for (qsizetype i = 0; i < n; ++i) hash = step(hash, text[i]);
+    return hash;
+  }
+
+  bool inBucket(const char16_t *text, qsizetype n, size_t hash) const {
+    const std::u16string_view wanted(text, size_t(n));
+    for (const std::u16string &w : buckets_[hash % kBuckets])
+      if (w == wanted) return true;
+    return false;
+  }
 
   void add(std::initializer_list<const char *> words) {
     for (const char *w : words) {
       const QString word = QString::fromLatin1(w);
-      Q_ASSERT(word.size() < kLongest && word == word.toLower());
+      Q_ASSERT(word.size() <= kLongest && word == word.toLower());
       if (words_.contains(word)) continue;
       words_.insert(word);
-      if (qsizetype(byLength_.size()) <= word.size()) byLength_.resize(size_t(word.size() + 1));
-      byLength_[size_t(word.size())].push_back(word.toStdU16String());
+      const std::u16string text = word.toStdU16String();
+      buckets_[hashOf(text.data(), qsizetype(text.size())) % kBuckets].push_back(text);
     }
   }
 };
@@ -155,7 +173,8 @@ struct Operand {
 
 class Adapter {
 public:
-  Adapter(QList<Token> tokens, DateColumns *dates) : t_(std::move(tokens)), dates_(dates) {}
+  Adapter(QList<Token> tokens, DateColumns *dates)
+      : t_(std::move(tokens)), tokens_(t_.data()), dates_(dates) {}
 
   std::optional<QString> run() {
     rewriteLiterals();
@@ -163,7 +182,7 @@ public:
     if (!indexBrackets()) return std::nullopt;
     convertDateLiterals();
     // Only a "+" is ever rewritten there.
-    if (std::any_of(s_.cbegin(), s_.cend(), [&](qsizetype i) { return t_[i].isSymbol(u"+"); }))
+    if (std::any_of(s_.cbegin(), s_.cend(), [&](qsizetype i) { return tokens_[i].isSymbol(u"+"); }))
       sequence(0, s_.size());
     numberParameters();
     rewriteTop();
@@ -172,6 +191,7 @@ public:
 
 private:
   QList<Token> t_;
+  Token *tokens_;  // t_'s, which never grows or shrinks: read and written without a detach check each time
   DateColumns *dates_;
   QList<qsizetype> s_;                 // indices of the significant tokens in t_
   QHash<qsizetype, qsizetype> close_;  // position of "(" or CASE -> position of its ")" or END
@@ -192,6 +212,10 @@ private:
   // together that would otherwise merge ("FROM[dbo].T" must not become "FROMT").
   QString joinApart() const {
     QString out;
+    qsizetype size = 0;
+    for (const Token &tok : t_)
+      if (!tok.text.isEmpty()) size += tok.text.size() + 1;  // with room for a blank
+    if (size > 0) out.reserve(size);                         // nothing to join stays a null text
     for (const Token &tok : t_) {
       if (tok.text.isEmpty()) continue;
       if (!out.isEmpty() && wouldMerge(out.back(), tok.text.front())) out += u' ';
@@ -204,17 +228,17 @@ private:
 
   qsizetype next(qsizetype i) const {
     for (++i; i < t_.size(); ++i)
-      if (t_[i].significant() && !t_[i].text.isEmpty()) return i;
+      if (tokens_[i].significant() && !tokens_[i].text.isEmpty()) return i;
     return -1;
   }
   qsizetype prev(qsizetype i) const {
     for (--i; i >= 0; --i)
-      if (t_[i].significant() && !t_[i].text.isEmpty()) return i;
+      if (tokens_[i].significant() && !tokens_[i].text.isEmpty()) return i;
     return -1;
   }
-  bool isSymbolAt(qsizetype i, QStringView s) const { return i >= 0 && t_[i].isSymbol(s); }
-  bool isWordAt(qsizetype i, QStringView w) const { return i >= 0 && t_[i].isWord(w); }
-  void blank(qsizetype i) { t_[i] = Token{TokenKind::Space, QString()}; }
+  bool isSymbolAt(qsizetype i, QStringView s) const { return i >= 0 && tokens_[i].isSymbol(s); }
+  bool isWordAt(qsizetype i, QStringView w) const { return i >= 0 && tokens_[i].isWord(w); }
+  void blank(qsizetype i) { tokens_[i] = Token{TokenKind::Space, QString()}; }
   void blankRange(qsizetype from, qsizetype to) {
     for (qsizetype i = from; i <= to; ++i) blank(i);
   }
@@ -246,14 +270,14 @@ private:
   // The index after a possibly qualified name starting at i ("a", "a.b", "a.b.c").
   qsizetype afterQualifiedName(qsizetype i) const {
     qsizetype j = next(i);
-    while (isSymbolAt(j, u".") && next(j) >= 0 && isNameToken(t_[next(j)])) j = next(next(j));
+    while (isSymbolAt(j, u".") && next(j) >= 0 && isNameToken(tokens_[next(j)])) j = next(next(j));
     return j;
   }
 
   // "(hint[, hint]...)" starting at `open`: the index of its ")" or -1.
   qsizetype hintListEnd(qsizetype open) const {
     qsizetype i = next(open);
-    while (i >= 0 && t_[i].kind == TokenKind::Word && tableHints().containsWord(t_[i].text)) {
+    while (i >= 0 && tokens_[i].kind == TokenKind::Word && tableHints().containsWord(tokens_[i].text)) {
       const qsizetype j = next(i);
       if (isSymbolAt(j, u")")) return j;
       if (!isSymbolAt(j, u",")) return -1;
@@ -267,27 +291,28 @@ private:
   // that it is never swallowed into the new literal.
   void quoteFirstArgument(qsizetype open) {
     const qsizetype first = next(open);
-    if (first < 0 || t_[first].kind != TokenKind::Word) return;
+    if (first < 0 || tokens_[first].kind != TokenKind::Word) return;
     QString text;
     qsizetype last = first;
     int depth = 0;
     for (qsizetype i = first; i >= 0; i = next(i)) {
-      if (depth == 0 && (t_[i].isSymbol(u",") || t_[i].isSymbol(u")"))) break;
-      if (t_[i].isSymbol(u"(")) ++depth;
-      if (t_[i].isSymbol(u")")) --depth;
-      const bool typePart = t_[i].kind == TokenKind::Word || t_[i].kind == TokenKind::Number ||
-                            t_[i].isSymbol(u"(") || t_[i].isSymbol(u")") || t_[i].isSymbol(u",");
+      if (depth == 0 && (tokens_[i].isSymbol(u",") || tokens_[i].isSymbol(u")"))) break;
+      if (tokens_[i].isSymbol(u"(")) ++depth;
+      if (tokens_[i].isSymbol(u")")) --depth;
+      const bool typePart = tokens_[i].kind == TokenKind::Word || tokens_[i].kind == TokenKind::Number ||
+                            tokens_[i].isSymbol(u"(") || tokens_[i].isSymbol(u")") ||
+                            tokens_[i].isSymbol(u",");
       if (!typePart) return;
-      text += t_[i].text;
+      text += tokens_[i].text;
       last = i;
     }
     blankRange(first + 1, last);
-    t_[first] = Token{TokenKind::String, sql::QuoteString(text)};
+    tokens_[first] = Token{TokenKind::String, sql::QuoteString(text)};
   }
 
   void rewriteLocally() {
     for (qsizetype i = next(-1); i >= 0; i = next(i)) {
-      Token &tok = t_[i];
+      Token &tok = tokens_[i];
       const qsizetype j = next(i);
       if (isNameToken(tok) && sql::NameOf(tok).compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0 &&
           isSymbolAt(j, u".")) {
@@ -295,7 +320,7 @@ private:
         blank(j);
         continue;
       }
-      if (tok.isSymbol(u"(") && prev(i) >= 0 && isNameToken(t_[prev(i)])) {
+      if (tok.isSymbol(u"(") && prev(i) >= 0 && isNameToken(tokens_[prev(i)])) {
         if (const qsizetype end = hintListEnd(i); end >= 0) blankRange(i, end);
         continue;
       }
@@ -315,13 +340,13 @@ private:
       } else if (word == QLatin1String("begin") || word == QLatin1String("commit") ||
                  word == QLatin1String("rollback")) {
         if (isWordAt(j, u"tran") || isWordAt(j, u"transaction")) {
-          t_[j].text = QStringLiteral("TRANSACTION");
+          tokens_[j].text = QStringLiteral("TRANSACTION");
           if (word == QLatin1String("begin")) tok.text = QStringLiteral("BEGIN IMMEDIATE");
         }
-      } else if (word == QLatin1String("delete") && j >= 0 && isNameToken(t_[j]) && !t_[j].isWord(u"from") &&
-                 !t_[j].isWord(u"top")) {
+      } else if (word == QLatin1String("delete") && j >= 0 && isNameToken(tokens_[j]) &&
+                 !tokens_[j].isWord(u"from") && !tokens_[j].isWord(u"top")) {
         const qsizetype after = afterQualifiedName(j);
-        if (after < 0 || t_[after].isSymbol(u";") || t_[after].isWord(u"where"))
+        if (after < 0 || tokens_[after].isSymbol(u";") || tokens_[after].isWord(u"where"))
           tok.text += QStringLiteral(" FROM");
       }
     }
@@ -329,13 +354,13 @@ private:
 
   // --- Structure: parentheses and CASE ... END ----------------------------------------------
 
-  Token &at(qsizetype p) { return t_[s_[p]]; }
-  const Token &at(qsizetype p) const { return t_[s_[p]]; }
+  Token &at(qsizetype p) { return tokens_[std::as_const(s_)[p]]; }
+  const Token &at(qsizetype p) const { return tokens_[s_[p]]; }
 
   bool indexBrackets() {
     s_.reserve(t_.size());
     for (qsizetype i = 0; i < t_.size(); ++i)
-      if (t_[i].significant() && !t_[i].text.isEmpty()) s_.append(i);
+      if (tokens_[i].significant() && !tokens_[i].text.isEmpty()) s_.append(i);
     QList<qsizetype> open;
     for (qsizetype p = 0; p < s_.size(); ++p) {
       const Token &tok = at(p);
@@ -715,12 +740,12 @@ private:
     if (last < body) return;
 
     QString countText;
-    for (qsizetype i = s_[count]; i <= s_[countEnd]; ++i) countText += t_[i].text;
+    for (qsizetype i = s_[count]; i <= s_[countEnd]; ++i) countText += tokens_[i].text;
     blankRange(s_[top], s_[body - 1]);
     QString limit = QStringLiteral(" LIMIT ") + countText;
     if (percent) {
       QString selectText;
-      for (qsizetype i = s_[select]; i <= s_[last]; ++i) selectText += t_[i].text;
+      for (qsizetype i = s_[select]; i <= s_[last]; ++i) selectText += tokens_[i].text;
       limit = QStringLiteral(
                   " LIMIT (SELECT CAST(n AS INTEGER) + (n > CAST(n AS INTEGER)) FROM (SELECT COUNT(*) * %1 / "
                   "100.0 "
