@@ -2,7 +2,10 @@
 
 #include <QStringView>
 #include <QVarLengthArray>
+#include <algorithm>
+#include <array>
 #include <limits>
+#include <vector>
 
 namespace ado::embedded {
 namespace {
@@ -69,8 +72,18 @@ std::optional<Clause> clauseStartedBy(QStringView word) {
       {QLatin1StringView("union"), Clause::Other},       {QLatin1StringView("except"), Clause::Other},
       {QLatin1StringView("intersect"), Clause::Other},   {QLatin1StringView("indexed"), Clause::Other},
   };
-  for (const Start &s : kStarts)
-    if (word.size() == s.word.size() && is(word, s.word)) return s.clause;
+  // Every word is asked: only the keywords of its length are compared.
+  static constexpr qsizetype kLongest = 9;
+  static_assert(std::all_of(std::begin(kStarts), std::end(kStarts),
+                            [](const Start &s) { return s.word.size() <= kLongest; }));
+  static const auto byLength = [] {
+    std::array<std::vector<Start>, kLongest + 1> lists;
+    for (const Start &s : kStarts) lists[size_t(s.word.size())].push_back(s);
+    return lists;
+  }();
+  if (word.size() > kLongest) return std::nullopt;
+  for (const Start &s : byLength[size_t(word.size())])
+    if (is(word, s.word)) return s.clause;
   return std::nullopt;
 }
 
