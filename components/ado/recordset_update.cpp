@@ -1,6 +1,7 @@
 #include "recordset_update.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 
 #include "sql_tokens.h"
 #include "variant_util.h"
@@ -8,8 +9,36 @@
 namespace ado::detail {
 namespace {
 
-using sql::Token;
 using sql::TokenKind;
+
+// A token of the statement read, its text a view of the statement: the reader only reads, and a
+// recordset that writes reads its statement once more.
+struct Token {
+  TokenKind kind;
+  QStringView text;
+
+  bool significant() const { return kind != TokenKind::Space && kind != TokenKind::Comment; }
+  bool isSymbol(QStringView s) const { return kind == TokenKind::Symbol && text == s; }
+  bool isWord(QStringView keyword) const {
+    return kind == TokenKind::Word && sql::EqualsIgnoringCase(text, keyword);
+  }
+};
+
+// The name a Word or QuotedName stands for ("[a]]b]" -> "a]b"), as sql::NameOf reads it.
+QString nameOf(const Token &token) {
+  if (token.kind != TokenKind::QuotedName) return token.text.toString();
+  const QChar close = token.text.front() == u'[' ? u']' : u'"';
+  QString inner = token.text.sliced(1, token.text.size() - 2).toString();
+  return inner.replace(QString(2, close), QString(close));
+}
+
+// The value of a String token ("N'it''s'" -> "it's"), as sql::StringValue reads it.
+QString stringValue(const Token &token) {
+  const qsizetype open = token.text.indexOf(u'\'');
+  return token.text.sliced(open + 1, token.text.size() - open - 2)
+      .toString()
+      .replace(QLatin1String("''"), QLatin1String("'"));
+}
 
 bool isName(const Token &t) {
   return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
@@ -50,7 +79,10 @@ struct SelectItem {
 
 class SelectReader {
 public:
-  explicit SelectReader(QList<Token> tokens) : t_(std::move(tokens)) {
+  SelectReader(const QString &sql, const QList<sql::TokenSpan> &spans) {
+    t_.reserve(spans.size());
+    for (const sql::TokenSpan &span : spans)
+      t_.append(Token{span.kind, QStringView(sql).sliced(span.from, span.size)});
     for (qsizetype i = 0; i < t_.size(); ++i)
       if (t_[i].significant()) s_.append(i);
   }
@@ -80,11 +112,11 @@ public:
     const qsizetype first = p;
     while (symbol(p + 1, u".") && p + 2 < s_.size() && isName(at(p + 2))) p += 2;
     target.table = rawText(first, p);
-    target.tableName = sql::NameOf(at(p));
+    target.tableName = nameOf(at(p));
     ++p;
     QString alias;
     if (word(p, u"as")) ++p;
-    if (p < s_.size() && isName(at(p)) && !isClauseWord(at(p))) alias = sql::NameOf(at(p++));
+    if (p < s_.size() && isName(at(p)) && !isClauseWord(at(p))) alias = nameOf(at(p++));
     if (word(p, u"with") && symbol(p + 1, u"("))
       p = after(p + 1);
     else if (symbol(p, u"("))
@@ -103,8 +135,8 @@ public:
   }
 
 private:
-  QList<Token> t_;
-  QList<qsizetype> s_;  // indices of the significant tokens
+  QVarLengthArray<Token, 64> t_;
+  QVarLengthArray<qsizetype, 32> s_;  // indices of the significant tokens
 
   const Token &at(qsizetype p) const { return t_[s_[p]]; }
   bool word(qsizetype p, QStringView w) const { return p < s_.size() && at(p).isWord(w); }
@@ -146,7 +178,7 @@ private:
     text.reserve(rawSize(first, last));
     for (qsizetype p = first; p <= last; ++p) {
       const bool qualifier = !alias.isEmpty() && isName(at(p)) && symbol(p + 1, u".") &&
-                             sql::NameOf(at(p)).compare(alias, Qt::CaseInsensitive) == 0;
+                             nameOf(at(p)).compare(alias, Qt::CaseInsensitive) == 0;
       text += qualifier ? table : at(p).text;
       if (p < last)
         for (qsizetype i = s_[p] + 1; i < s_[p + 1]; ++i) text += t_[i].text;
@@ -160,8 +192,7 @@ private:
     if (count == 3 && isName(at(first)) && symbol(first + 1, u".") && symbol(first + 2, u"*"))
       return {true, {}, {}};
     // alias = expression
-    if (count >= 3 && isName(at(first)) && symbol(first + 1, u"="))
-      return {false, {}, sql::NameOf(at(first))};
+    if (count >= 3 && isName(at(first)) && symbol(first + 1, u"=")) return {false, {}, nameOf(at(first))};
     QString alias;
     qsizetype last = end - 1;
     const Token &candidate = at(last);
@@ -173,14 +204,14 @@ private:
       const bool bare = !as && (isName(before) || before.isSymbol(u")") || before.kind == TokenKind::String ||
                                 before.kind == TokenKind::Number);
       if (as || bare) {
-        alias = candidate.kind == TokenKind::String ? sql::StringValue(candidate) : sql::NameOf(candidate);
+        alias = candidate.kind == TokenKind::String ? stringValue(candidate) : nameOf(candidate);
         last -= as ? 2 : 1;
       }
     }
     qsizetype p = first;
     while (symbol(p + 1, u".") && p + 2 <= last && isName(at(p + 2))) p += 2;
     const bool column = p == last && isName(at(p)) && !word(p, u"null") && !word(p, u"case");
-    const QString source = column ? sql::NameOf(at(p)) : QString();
+    const QString source = column ? nameOf(at(p)) : QString();
     return {false, source, alias.isEmpty() ? source : alias};
   }
 
@@ -208,9 +239,9 @@ void appendCondition(QString &out, const QString &column, const QVariant &value,
 }  // namespace
 
 std::optional<UpdateTarget> AnalyzeSelect(const QString &sql, const QStringList &fieldNames) {
-  auto tokens = sql::Tokenize(sql);
-  if (!tokens) return std::nullopt;
-  return SelectReader(std::move(*tokens)).read(fieldNames);
+  const auto spans = sql::TokenizeSpans(sql);
+  if (!spans) return std::nullopt;
+  return SelectReader(sql, *spans).read(fieldNames);
 }
 
 WriteStatement BuildInsert(const UpdateTarget &target, const QList<FieldWrite> &fields) {

@@ -41,7 +41,7 @@ inline bool EqualsIgnoringCase(QStringView text, QStringView keyword) {
 // through here.
 class LowerCase {
 public:
-  explicit LowerCase(const QString &text) {
+  explicit LowerCase(QStringView text) {
     const qsizetype n = text.size();
     bool ascii = n <= qsizetype(sizeof buffer_ / sizeof buffer_[0]);
     for (qsizetype i = 0; ascii && i < n; ++i) {
@@ -49,7 +49,8 @@ public:
       ascii = c < 0x80;
       buffer_[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
     }
-    text_ = ascii ? QString::fromRawData(reinterpret_cast<const QChar *>(buffer_), n) : text.toLower();
+    text_ =
+        ascii ? QString::fromRawData(reinterpret_cast<const QChar *>(buffer_), n) : text.toString().toLower();
   }
   LowerCase(const LowerCase &) = delete;
   LowerCase &operator=(const LowerCase &) = delete;
@@ -77,6 +78,16 @@ struct Token {
 
 // nullopt when a string, quoted name or block comment is not closed.
 std::optional<QList<Token>> Tokenize(const QString &sql);
+
+// A token's kind and its place in the text it was read from.
+struct TokenSpan {
+  TokenKind kind;
+  qsizetype from;
+  qsizetype size;
+};
+
+// Tokenize's tokens without copies of their texts, for a reader that only reads.
+std::optional<QList<TokenSpan>> TokenizeSpans(const QString &sql);
 
 QString Join(const QList<Token> &tokens);
 
