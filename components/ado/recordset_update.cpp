@@ -1,6 +1,7 @@
 #include "recordset_update.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 
 #include "sql_tokens.h"
 #include "variant_util.h"
@@ -8,8 +9,36 @@
 namespace ado::detail {
 namespace {
 
-using sql::Token;
 using sql::TokenKind;
+
+// A token of the statement read, its text a view of the statement: the reader only reads, and a
+// recordset that writes reads its statement once more.
+struct Token {
+  TokenKind kind;
+  QStringView text;
+
+  bool significant() const { return kind != TokenKind::Space && kind != TokenKind::Comment; }
+  bool isSymbol(QStringView s) const { return kind == TokenKind::Symbol && text == s; }
+  bool isWord(QStringView keyword) const {
+    return kind == TokenKind::Word && sql::EqualsIgnoringCase(text, keyword);
+  }
+};
+
+// The name a Word or QuotedName stands for ("[a]]b]" -> "a]b"), as sql::NameOf reads it.
+QString nameOf(const Token &token) {
+  if (token.kind != TokenKind::QuotedName) return token.text.toString();
+  const QChar close = token.text.front() == u'[' ? u']' : u'"';
+  QString inner = token.text.sliced(1, token.text.size() - 2).toString();
+  return inner.replace(QString(2, close), QString(close));
+}
+
+// The value of a String token ("N'it''s'" -> "it's"), as sql::StringValue reads it.
+QString stringValue(const Token &token) {
+  const qsizetype open = token.text.indexOf(u'\'');
+  return token.text.sliced(open + 1, token.text.size() - open - 2)
+      .toString()
+      .replace(QLatin1String("''"), QLatin1String("'"));
+}
 
 bool isName(const Token &t) {
   return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
@@ -20,11 +49,24 @@ bool isClauseWord(const Token &t) {
   static const QSet<QString> words = {"where",     "order", "group", "having", "union", "except",
                                       "intersect", "join",  "inner", "left",   "right", "full",
                                       "cross",     "outer", "with",  "on",     "for",   "option"};
-  return t.kind == TokenKind::Word && words.contains(t.text.toLower());
+  return t.kind == TokenKind::Word && words.contains(sql::LowerCase(t.text).text());
+}
+
+// [name], a "]" in it doubled.
+void appendBracketed(QString &out, const QString &name) {
+  out += u'[';
+  for (const QChar c : name) {
+    out += c;
+    if (c == u']') out += c;
+  }
+  out += u']';
 }
 
 QString bracketed(const QString &name) {
-  return u'[' + QString(name).replace(u']', QLatin1String("]]")) + u']';
+  QString out;
+  out.reserve(name.size() + 2);
+  appendBracketed(out, name);
+  return out;
 }
 
 // One item of the select list: the column it reads (empty for an expression) and the name it
@@ -37,7 +79,10 @@ struct SelectItem {
 
 class SelectReader {
 public:
-  explicit SelectReader(QList<Token> tokens) : t_(std::move(tokens)) {
+  SelectReader(const QString &sql, const QList<sql::TokenSpan> &spans) {
+    t_.reserve(spans.size());
+    for (const sql::TokenSpan &span : spans)
+      t_.append(Token{span.kind, QStringView(sql).sliced(span.from, span.size)});
     for (qsizetype i = 0; i < t_.size(); ++i)
       if (t_[i].significant()) s_.append(i);
   }
@@ -67,11 +112,11 @@ public:
     const qsizetype first = p;
     while (symbol(p + 1, u".") && p + 2 < s_.size() && isName(at(p + 2))) p += 2;
     target.table = rawText(first, p);
-    target.tableName = sql::NameOf(at(p));
+    target.tableName = nameOf(at(p));
     ++p;
     QString alias;
     if (word(p, u"as")) ++p;
-    if (p < s_.size() && isName(at(p)) && !isClauseWord(at(p))) alias = sql::NameOf(at(p++));
+    if (p < s_.size() && isName(at(p)) && !isClauseWord(at(p))) alias = nameOf(at(p++));
     if (word(p, u"with") && symbol(p + 1, u"("))
       p = after(p + 1);
     else if (symbol(p, u"("))
@@ -90,8 +135,8 @@ public:
   }
 
 private:
-  QList<Token> t_;
-  QList<qsizetype> s_;  // indices of the significant tokens
+  QVarLengthArray<Token, 64> t_;
+  QVarLengthArray<qsizetype, 32> s_;  // indices of the significant tokens
 
   const Token &at(qsizetype p) const { return t_[s_[p]]; }
   bool word(qsizetype p, QStringView w) const { return p < s_.size() && at(p).isWord(w); }
@@ -99,7 +144,8 @@ private:
   bool endsCondition(qsizetype p) const {
     static const QSet<QString> words = {"order",  "group",     "having", "union",
                                         "except", "intersect", "for",    "option"};
-    return symbol(p, u";") || (at(p).kind == TokenKind::Word && words.contains(at(p).text.toLower()));
+    return symbol(p, u";") ||
+           (at(p).kind == TokenKind::Word && words.contains(sql::LowerCase(at(p).text).text()));
   }
 
   // The position after the ")" closing the "(" at p.
@@ -112,8 +158,16 @@ private:
     return p;
   }
 
+  // The texts of the tokens [first, last], blanks and comments between included, to be joined.
+  qsizetype rawSize(qsizetype first, qsizetype last) const {
+    qsizetype size = 0;
+    for (qsizetype i = s_[first]; i <= s_[last]; ++i) size += t_[i].text.size();
+    return size;
+  }
+
   QString rawText(qsizetype first, qsizetype last) const {
     QString text;
+    text.reserve(rawSize(first, last));
     for (qsizetype i = s_[first]; i <= s_[last]; ++i) text += t_[i].text;
     return text;
   }
@@ -121,9 +175,10 @@ private:
   // The condition with "alias." turned into "table.".
   QString whereText(qsizetype first, qsizetype last, const QString &alias, const QString &table) const {
     QString text;
+    text.reserve(rawSize(first, last));
     for (qsizetype p = first; p <= last; ++p) {
       const bool qualifier = !alias.isEmpty() && isName(at(p)) && symbol(p + 1, u".") &&
-                             sql::NameOf(at(p)).compare(alias, Qt::CaseInsensitive) == 0;
+                             nameOf(at(p)).compare(alias, Qt::CaseInsensitive) == 0;
       text += qualifier ? table : at(p).text;
       if (p < last)
         for (qsizetype i = s_[p] + 1; i < s_[p + 1]; ++i) text += t_[i].text;
@@ -137,8 +192,7 @@ private:
     if (count == 3 && isName(at(first)) && symbol(first + 1, u".") && symbol(first + 2, u"*"))
       return {true, {}, {}};
     // alias = expression
-    if (count >= 3 && isName(at(first)) && symbol(first + 1, u"="))
-      return {false, {}, sql::NameOf(at(first))};
+    if (count >= 3 && isName(at(first)) && symbol(first + 1, u"=")) return {false, {}, nameOf(at(first))};
     QString alias;
     qsizetype last = end - 1;
     const Token &candidate = at(last);
@@ -150,14 +204,14 @@ private:
       const bool bare = !as && (isName(before) || before.isSymbol(u")") || before.kind == TokenKind::String ||
                                 before.kind == TokenKind::Number);
       if (as || bare) {
-        alias = candidate.kind == TokenKind::String ? sql::StringValue(candidate) : sql::NameOf(candidate);
+        alias = candidate.kind == TokenKind::String ? stringValue(candidate) : nameOf(candidate);
         last -= as ? 2 : 1;
       }
     }
     qsizetype p = first;
     while (symbol(p + 1, u".") && p + 2 <= last && isName(at(p + 2))) p += 2;
     const bool column = p == last && isName(at(p)) && !word(p, u"null") && !word(p, u"case");
-    const QString source = column ? sql::NameOf(at(p)) : QString();
+    const QString source = column ? nameOf(at(p)) : QString();
     return {false, source, alias.isEmpty() ? source : alias};
   }
 
@@ -172,19 +226,22 @@ private:
 };
 
 // "[col] = ?" with the value, or "[col] IS NULL".
-QString condition(const QString &column, const QVariant &value, QVariantList &params) {
-  if (runtime::IsNull(value) || runtime::IsEmpty(value))
-    return bracketed(column) + QStringLiteral(" IS NULL");
+void appendCondition(QString &out, const QString &column, const QVariant &value, QVariantList &params) {
+  appendBracketed(out, column);
+  if (runtime::IsNull(value) || runtime::IsEmpty(value)) {
+    out += QLatin1String(" IS NULL");
+    return;
+  }
   params.append(value);
-  return bracketed(column) + QStringLiteral(" = ?");
+  out += QLatin1String(" = ?");
 }
 
 }  // namespace
 
 std::optional<UpdateTarget> AnalyzeSelect(const QString &sql, const QStringList &fieldNames) {
-  auto tokens = sql::Tokenize(sql);
-  if (!tokens) return std::nullopt;
-  return SelectReader(std::move(*tokens)).read(fieldNames);
+  const auto spans = sql::TokenizeSpans(sql);
+  if (!spans) return std::nullopt;
+  return SelectReader(sql, *spans).read(fieldNames);
 }
 
 WriteStatement BuildInsert(const UpdateTarget &target, const QList<FieldWrite> &fields) {
@@ -203,12 +260,19 @@ WriteStatement BuildInsert(const UpdateTarget &target, const QList<FieldWrite> &
   return st;
 }
 
+// One write per changed row: written straight into one text.
 WriteStatement BuildUpdate(const UpdateTarget &target, const QList<FieldWrite> &fields) {
   WriteStatement st;
-  QStringList sets;
+  QString &sql = st.sql;
+  sql.reserve(64 + target.table.size() + target.where.size() + 24 * fields.size());
+  sql += QLatin1String("UPDATE ") + target.table + QLatin1String(" SET ");
+  bool first = true;
   for (qsizetype i = 0; i < fields.size(); ++i) {
     if (!fields[i].changed) continue;
-    sets.append(bracketed(target.sourceColumns[i]) + QStringLiteral(" = ?"));
+    if (!first) sql += QLatin1String(", ");
+    first = false;
+    appendBracketed(sql, target.sourceColumns[i]);
+    sql += QLatin1String(" = ?");
     st.params.append(fields[i].value);
   }
 
@@ -220,18 +284,28 @@ WriteStatement BuildUpdate(const UpdateTarget &target, const QList<FieldWrite> &
         break;
       }
   }
-  QStringList conditions;
+  // " WHERE a AND b ...", when there is any condition.
+  bool firstCondition = true;
+  const auto next = [&] {
+    sql += firstCondition ? QLatin1String(" WHERE ") : QLatin1String(" AND ");
+    firstCondition = false;
+  };
   if (!target.key.isEmpty() && keyFields.size() == target.key.size()) {
-    for (qsizetype i : keyFields)
-      conditions.append(condition(target.sourceColumns[i], fields[i].original, st.params));
+    for (qsizetype i : keyFields) {
+      next();
+      appendCondition(sql, target.sourceColumns[i], fields[i].original, st.params);
+    }
   } else {
-    if (!target.where.isEmpty()) conditions.append(u'(' + target.where + u')');
+    if (!target.where.isEmpty()) {
+      next();
+      sql += u'(' + target.where + u')';
+    }
     for (qsizetype i = 0; i < fields.size(); ++i)
-      if (!target.sourceColumns[i].isEmpty() && fields[i].comparable)
-        conditions.append(condition(target.sourceColumns[i], fields[i].original, st.params));
+      if (!target.sourceColumns[i].isEmpty() && fields[i].comparable) {
+        next();
+        appendCondition(sql, target.sourceColumns[i], fields[i].original, st.params);
+      }
   }
-  st.sql = QStringLiteral("UPDATE %1 SET %2").arg(target.table, sets.join(QLatin1String(", ")));
-  if (!conditions.isEmpty()) st.sql += QStringLiteral(" WHERE ") + conditions.join(QLatin1String(" AND "));
   return st;
 }
 

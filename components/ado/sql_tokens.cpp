@@ -65,12 +65,23 @@ qsizetype numberLength(const QString &s, qsizetype from) {
   return i - from;
 }
 
-}  // namespace
+// A one-character ASCII text without an allocation of its own: blanks and symbols are most of
+// the tokens, and every statement is tokenized.
+QString asciiText(char16_t c) {
+  static constexpr auto kChars = [] {
+    std::array<char16_t, 128> chars{};
+    for (char16_t i = 0; i < 128; ++i) chars[i] = i;
+    return chars;
+  }();
+  return QString::fromRawData(reinterpret_cast<const QChar *>(&kChars[c]), 1);
+}
 
-std::optional<QList<Token>> Tokenize(const QString &sql) {
+// Reads the tokens of `sql` in order, handing each to add(kind, from, length); false when a
+// string, quoted name or block comment is not closed.
+template <typename Add>
+bool scanTokens(const QString &sql, Add &&add) {
   static constexpr std::array<std::u16string_view, 7> twoCharSymbols = {u"<>", u"<=", u">=", u"!=",
                                                                         u"!<", u"!>", u"||"};
-  QList<Token> out;
   qsizetype i = 0;
   const qsizetype n = sql.size();
   while (i < n) {
@@ -100,18 +111,18 @@ std::optional<QList<Token>> Tokenize(const QString &sql) {
           ++len;
         }
       }
-      if (depth > 0) return std::nullopt;
+      if (depth > 0) return false;
       kind = TokenKind::Comment;
     } else if (c == u'\'' || ((c == u'N' || c == u'n') && next == u'\'')) {
       kind = TokenKind::String;
       const qsizetype open = c == u'\'' ? i : i + 1;
       const qsizetype q = quotedLength(sql, open, u'\'');
-      if (q == 0) return std::nullopt;
+      if (q == 0) return false;
       len = open - i + q;
     } else if (c == u'[' || c == u'"') {
       kind = TokenKind::QuotedName;
       len = quotedLength(sql, i, c == u'[' ? u']' : u'"');
-      if (len == 0) return std::nullopt;
+      if (len == 0) return false;
     } else if (c == u'#' && (len = hashDateLength(sql, i)) > 0) {
       kind = TokenKind::HashDate;
     } else if (isWordStart(c)) {
@@ -128,9 +139,37 @@ std::optional<QList<Token>> Tokenize(const QString &sql) {
                            [&](std::u16string_view s) { return pair == QStringView(s); })) {
       len = 2;
     }
-    out.append(Token{kind, sql.mid(i, len)});
+    add(kind, i, len);
     i += len;
   }
+  return true;
+}
+
+// A statement has about a token for every three or four characters.
+qsizetype expectedTokens(const QString &sql) {
+  return sql.size() / 3 + 8;
+}
+
+}  // namespace
+
+std::optional<QList<Token>> Tokenize(const QString &sql) {
+  QList<Token> out;
+  out.reserve(expectedTokens(sql));
+  const bool closed = scanTokens(sql, [&](TokenKind kind, qsizetype from, qsizetype length) {
+    const char16_t c = sql[from].unicode();
+    out.append(Token{kind, length == 1 && c < 0x80 ? asciiText(c) : sql.mid(from, length)});
+  });
+  if (!closed) return std::nullopt;
+  return out;
+}
+
+std::optional<QList<TokenSpan>> TokenizeSpans(const QString &sql) {
+  QList<TokenSpan> out;
+  out.reserve(expectedTokens(sql));
+  if (!scanTokens(sql, [&](TokenKind kind, qsizetype from, qsizetype length) {
+        out.append(TokenSpan{kind, from, length});
+      }))
+    return std::nullopt;
   return out;
 }
 

@@ -59,6 +59,11 @@ TEST(StatementShape, ValuesBecomeParametersWhereTheirTextCannotMatter) {
        "UPDATE t SET 'a' = ?1, c = 1.5, d = 0x10, e = 9223372036854775808, f = -?2",
        {"'b'", "9223372036854775807"}},
       {"SELECT a FROM t WHERE b = '' AND c = 00012", "SELECT a FROM t WHERE b = ?1 AND c = ?2", {"''", "12"}},
+      // Text that is not ASCII around and inside the literals; a marker kept apart from a word.
+      {"SELECT ñ FROM t WHERE b = 'ñ''x'AND c = 'é' AND d = ?1?2e",
+       "SELECT ñ FROM t WHERE b = ?3 AND c = ?4 AND d = ?1 ?2 e",
+       {"'ñ'x'", "'é'"},
+       2},
   };
   for (const Case &c : cases) {
     const auto statements = ShapeStatements(QString::fromUtf8(c.sql));

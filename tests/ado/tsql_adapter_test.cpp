@@ -80,6 +80,9 @@ const Case kCases[] = {
     {"SELECT Nombre FROM Clientes WITH (NOLOCK) WHERE Id = 1", "Ana"},
     {"SELECT c.Nombre FROM dbo.Clientes c with(nolock, rowlock) WHERE c.Id = 2", "Luis"},
     {"SELECT Nombre FROM Clientes (nolock) ORDER BY Id", "Ana;Luis;Eva;Juan"},
+    // Keywords are matched as Qt folds case, which reads KELVIN SIGN as a k.
+    {"SELECT Nombre FROM Clientes WITH (NOLOC\u212A) WHERE Id = 1", "Ana",
+     "SELECT Nombre FROM Clientes  WHERE Id = 1"},
     {"SELECT [Nombre] FROM [dbo].[Clientes] WHERE [Id] = 1", "Ana",
      "SELECT [Nombre] FROM [Clientes] WHERE [Id] = 1"},
     {"SELECT [No]]mbre\"] FROM (SELECT Nombre AS [No]]mbre\"] FROM Clientes) WHERE [No]]mbre\"] = 'Eva'",

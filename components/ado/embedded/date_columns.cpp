@@ -5,12 +5,14 @@
 #include <QStringList>
 
 #include "column_types.h"
+#include "sql_tokens.h"
 
 namespace ado::embedded {
 
 bool DeclaredDateColumns::isDate(const QString &table, const QString &column) {
-  const QString key = table.toLower();
-  auto found = tables_.constFind(key);
+  // Asked for the names of every statement: looked up without a lower-case copy of each.
+  const sql::LowerCase key(table);
+  auto found = tables_.constFind(key.text());
   if (found == tables_.constEnd()) {
     sqlite3_stmt *stmt = nullptr;
     if (!db_ || sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1)", -1, &stmt, nullptr) !=
@@ -31,9 +33,9 @@ bool DeclaredDateColumns::isDate(const QString &table, const QString &column) {
     sqlite3_finalize(stmt);
     // A table that does not exist yet may be created by the same batch: not remembered.
     if (!exists) return false;
-    found = tables_.insert(key, dates);
+    found = tables_.insert(table.toLower(), dates);
   }
-  return found->contains(column.toLower());
+  return found->contains(sql::LowerCase(column).text());
 }
 
 bool DeclaredDateColumns::mayBeDate(const QString &column) {
@@ -55,7 +57,7 @@ bool DeclaredDateColumns::mayBeDate(const QString &column) {
     for (const QSet<QString> &dates : std::as_const(tables_)) all.unite(dates);
     anyTable_ = std::move(all);
   }
-  return anyTable_->contains(column.toLower());
+  return anyTable_->contains(sql::LowerCase(column).text());
 }
 
 }  // namespace ado::embedded

@@ -1,7 +1,11 @@
 #include "statement_shape.h"
 
 #include <QStringView>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <array>
 #include <limits>
+#include <vector>
 
 namespace ado::embedded {
 namespace {
@@ -20,8 +24,17 @@ bool isIdChar(char16_t c) {
   return isIdStart(c) || isDigit(c) || c == u'$';
 }
 
+// Every word of every statement is compared with the keywords: ASCII here, anything else by Qt,
+// whose case folding takes some other characters for ASCII letters.
 bool is(QStringView word, QLatin1StringView keyword) {
-  return word.size() == keyword.size() && word.compare(keyword, Qt::CaseInsensitive) == 0;
+  if (word.size() != keyword.size()) return false;
+  for (qsizetype i = 0; i < word.size(); ++i) {
+    const char16_t c = word[i].unicode();
+    if (c >= 0x80) return word.compare(keyword, Qt::CaseInsensitive) == 0;
+    const char k = keyword[i].toLatin1();  // the keywords are lower-case ASCII
+    if ((c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c) != char16_t(k)) return false;
+  }
+  return true;
 }
 
 // Where a literal stands, as far as taking it out goes.
@@ -59,7 +72,17 @@ std::optional<Clause> clauseStartedBy(QStringView word) {
       {QLatin1StringView("union"), Clause::Other},       {QLatin1StringView("except"), Clause::Other},
       {QLatin1StringView("intersect"), Clause::Other},   {QLatin1StringView("indexed"), Clause::Other},
   };
-  for (const Start &s : kStarts)
+  // Every word is asked: only the keywords of its length are compared.
+  static constexpr qsizetype kLongest = 9;
+  static_assert(std::all_of(std::begin(kStarts), std::end(kStarts),
+                            [](const Start &s) { return s.word.size() <= kLongest; }));
+  static const auto byLength = [] {
+    std::array<std::vector<Start>, kLongest + 1> lists;
+    for (const Start &s : kStarts) lists[size_t(s.word.size())].push_back(s);
+    return lists;
+  }();
+  if (word.size() > kLongest) return std::nullopt;
+  for (const Start &s : byLength[size_t(word.size())])
     if (is(word, s.word)) return s.clause;
   return std::nullopt;
 }
@@ -127,19 +150,13 @@ private:
     ShapedStatement st;
     enum class Kind { Unknown, Shaped, AsWritten } kind = Kind::Unknown;
     bool safe = true;
-    QList<Level> levels{Level{}};
+    QVarLengthArray<Level, 8> levels{Level{}};
     int userMarkers = 0;
-    QString body;  // the shape without its markers
-    qsizetype copied = start;
-    QList<std::pair<qsizetype, int>> markers;  // place in body; user marker n > 0, literal -n
-    QStringView previousWord;                  // the significant token before, when a word
+    QVarLengthArray<Marker, 16> markers;
+    QStringView previousWord;  // the significant token before, when a word
 
     // The token [from, to) becomes a marker.
-    auto mark = [&](qsizetype from, qsizetype to, int code) {
-      body += QStringView(s_ + copied, from - copied);
-      markers.append({body.size(), code});
-      copied = to;
-    };
+    auto mark = [&](qsizetype from, qsizetype to, int code) { markers.append(Marker{from, to, code}); };
 
     while (i < n_) {
       const char16_t c = s_[i];
@@ -171,15 +188,13 @@ private:
       const Clause clause = level.clause;
 
       if (c == u'\'') {
-        QString value;
-        qsizetype piece = i + 1;
-        for (i = piece;; ++i) {
+        bool doubled = false;
+        for (++i;; ++i) {
           if (i >= n_) return std::nullopt;
           if (s_[i] != u'\'') continue;
-          value += QStringView(s_ + piece, i - piece);
           if (i + 1 < n_ && s_[i + 1] == u'\'') {
-            value += u'\'';
-            piece = ++i + 1;
+            doubled = true;
+            ++i;
             continue;
           }
           break;
@@ -187,7 +202,13 @@ private:
         ++i;
         if (from > 0 && isIdChar(s_[from - 1])) safe = false;  // X'..' is a blob
         if (takesOut && !(clause == Clause::Set && assignmentFollows(i))) {
-          st.literals.append(Literal{true, 0, value.toUtf8()});
+          const QStringView quoted(s_ + from + 1, i - from - 2);
+          // An empty literal is a null array, a doubled apostrophe one apostrophe.
+          const QByteArray value =
+              doubled            ? quoted.toString().replace(QLatin1String("''"), QLatin1String("'")).toUtf8()
+              : quoted.isEmpty() ? QByteArray()
+                                 : quoted.toUtf8();
+          addLiteral(st, Literal{true, 0, value});
           mark(from, i, -int(st.literals.size()));
         }
       } else if (c == u'"' || c == u'`' || c == u'[') {
@@ -233,7 +254,7 @@ private:
             if (fits) value = value * 10 + digit;
           }
           if (fits) {
-            st.literals.append(Literal{false, value, {}});
+            addLiteral(st, Literal{false, value, {}});
             mark(from, i, -int(st.literals.size()));
           }
         }
@@ -291,20 +312,62 @@ private:
       st.literals.clear();
       return st;
     }
-    body += QStringView(s_ + copied, i - copied);
-    QString shape;
-    shape.reserve(body.size() + 4 * markers.size());
-    qsizetype taken = 0;
-    for (const auto &[at, code] : markers) {
-      shape += QStringView(body).mid(taken, at - taken);
-      shape += u'?' + QString::number(code > 0 ? code : userMarkers - code);
-      if (at < body.size() && isIdChar(body[at].unicode())) shape += u' ';
-      taken = at;
+    // The text between the markers goes in as UTF-8 piece by piece: a marker stands between two
+    // ASCII characters, so no piece splits a character.
+    QByteArray shape;
+    shape.reserve(i - start + 6 * markers.size());
+    qsizetype copied = start;
+    for (qsizetype k = 0; k < markers.size(); ++k) {
+      const Marker &m = markers[k];
+      appendUtf8(shape, QStringView(s_ + copied, m.from - copied));
+      appendMarker(shape, m.code > 0 ? m.code : userMarkers - m.code);
+      // A blank keeps the marker apart from a name that follows it, markers after it aside.
+      qsizetype next = m.to;
+      for (qsizetype l = k + 1; l < markers.size() && markers[l].from == next; ++l) next = markers[l].to;
+      if (next < i && isIdChar(s_[next])) shape += ' ';
+      copied = m.to;
     }
-    shape += QStringView(body).mid(taken);
-    st.shape = shape.toUtf8();
+    appendUtf8(shape, QStringView(s_ + copied, i - copied));
+    st.shape = std::move(shape);
     st.userMarkers = userMarkers;
     return st;
+  }
+
+  // A place in the text that a marker takes: a user marker n > 0, or literal -n.
+  struct Marker {
+    qsizetype from;
+    qsizetype to;
+    int code;
+  };
+
+  static void addLiteral(ShapedStatement &st, Literal literal) {
+    if (st.literals.isEmpty()) st.literals.reserve(8);  // a statement's literals, mostly
+    st.literals.append(std::move(literal));
+  }
+
+  static void appendUtf8(QByteArray &out, QStringView text) {
+    const qsizetype before = out.size();
+    out.resize(before + text.size());
+    char *to = out.data() + before;
+    for (const QChar c : text) {
+      if (c.unicode() >= 0x80) {  // rare in a statement
+        out.truncate(before);
+        out += text.toUtf8();
+        return;
+      }
+      *to++ = char(c.unicode());
+    }
+  }
+
+  static void appendMarker(QByteArray &out, int number) {
+    char digits[16];
+    char *end = digits + sizeof digits, *p = end;
+    do {
+      *--p = char('0' + number % 10);
+      number /= 10;
+    } while (number > 0);
+    out += '?';
+    out.append(p, end - p);
   }
 };
 

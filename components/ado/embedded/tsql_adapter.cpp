@@ -3,9 +3,14 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "date_text.h"
 #include "sql_tokens.h"
@@ -16,9 +21,72 @@ namespace {
 using sql::Token;
 using sql::TokenKind;
 
+// A set of lower-case ASCII words. Every word of every statement is looked up in one: an ASCII
+// word is compared here without a string of its own; any other word is lowered and looked up by
+// Qt, whose lowering may turn it into ASCII.
+class WordSet {
+public:
+  WordSet(std::initializer_list<const char *> words) { add(words); }
+  WordSet(std::initializer_list<const char *> words, const WordSet &more) : WordSet(more) { add(words); }
+
+  // Whether the set holds `lowered` exactly.
+  bool containsLowered(QStringView lowered) const {
+    const qsizetype n = lowered.size();
+    if (n > kLongest) return false;
+    const char16_t *text = reinterpret_cast<const char16_t *>(lowered.data());
+    return inBucket(text, n, hashOf(text, n));
+  }
+
+  // Whether the set holds the word in lower case (QString::toLower).
+  bool containsWord(QStringView word) const {
+    char16_t lowered[kLongest];
+    const qsizetype n = word.size();
+    size_t hash = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+      const char16_t c = word[i].unicode();
+      if (c >= 0x80) return words_.contains(word.toString().toLower());
+      if (i >= kLongest) continue;
+      lowered[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+      hash = step(hash, lowered[i]);
+    }
+    return n <= kLongest && inBucket(lowered, n, hash);  // ASCII keeps its length
+  }
+
+private:
+  static constexpr qsizetype kLongest = 32;  // longer than any word of a set
+  static constexpr size_t kBuckets = 128;
+  QSet<QString> words_;
+  std::array<std::vector<std::u16string>, kBuckets> buckets_;
+
+  static size_t step(size_t hash, char16_t c) { return hash * 31 + c; }
+  static size_t hashOf(const char16_t *text, qsizetype n) {
+    size_t hash = 0;
+    for (qsizetype i = 0; i < n; ++i) hash = step(hash, text[i]);
+    return hash;
+  }
+
+  bool inBucket(const char16_t *text, qsizetype n, size_t hash) const {
+    const std::u16string_view wanted(text, size_t(n));
+    for (const std::u16string &w : buckets_[hash % kBuckets])
+      if (w == wanted) return true;
+    return false;
+  }
+
+  void add(std::initializer_list<const char *> words) {
+    for (const char *w : words) {
+      const QString word = QString::fromLatin1(w);
+      Q_ASSERT(word.size() <= kLongest && word == word.toLower());
+      if (words_.contains(word)) continue;
+      words_.insert(word);
+      const std::u16string text = word.toStdU16String();
+      buckets_[hashOf(text.data(), qsizetype(text.size())) % kBuckets].push_back(text);
+    }
+  }
+};
+
 // Words that can never be an operand of "+".
-const QSet<QString> &reservedWords() {
-  static const QSet<QString> words = {
+const WordSet &reservedWords() {
+  static const WordSet words = {
       "select",   "from",        "where",   "and",       "or",      "not",        "in",      "is",
       "like",     "between",     "as",      "on",        "join",    "inner",      "left",    "right",
       "outer",    "full",        "cross",   "group",     "order",   "by",         "having",  "union",
@@ -32,8 +100,8 @@ const QSet<QString> &reservedWords() {
   return words;
 }
 
-const QSet<QString> &tableHints() {
-  static const QSet<QString> hints = {
+const WordSet &tableHints() {
+  static const WordSet hints = {
       "nolock",  "readuncommitted", "readcommitted", "readcommittedlock", "repeatableread", "serializable",
       "updlock", "rowlock",         "paglock",       "tablock",           "tablockx",       "holdlock",
       "xlock",   "nowait",          "readpast",      "noexpand",          "forceseek"};
@@ -41,46 +109,27 @@ const QSet<QString> &tableHints() {
 }
 
 // Functions whose first argument is a type or a date part, not an expression.
-const QSet<QString> &typeArgumentFunctions() {
-  static const QSet<QString> names = {"convert", "datediff", "dateadd", "datepart", "datename"};
+const WordSet &typeArgumentFunctions() {
+  static const WordSet names = {"convert", "datediff", "dateadd", "datepart", "datename"};
   return names;
 }
 
-const QSet<QString> &textFunctions() {
-  static const QSet<QString> names = {"ltrim",     "rtrim",     "trim",    "upper", "lower",
-                                      "substring", "substr",    "replace", "left",  "right",
-                                      "space",     "replicate", "str",     "char"};
+const WordSet &textFunctions() {
+  static const WordSet names = {"ltrim",   "rtrim", "trim",  "upper", "lower",     "substring", "substr",
+                                "replace", "left",  "right", "space", "replicate", "str",       "char"};
   return names;
 }
 
-const QSet<QString> &numberFunctions() {
-  static const QSet<QString> names = {"len", "charindex", "count", "year", "month", "day", "datediff"};
+const WordSet &numberFunctions() {
+  static const WordSet names = {"len", "charindex", "count", "year", "month", "day", "datediff"};
   return names;
 }
 
-// A word in lower case, as the word sets hold them. Short ASCII words (nearly all) are
-// lowered into a buffer of its own instead of a new string: every word of every statement
-// goes through here.
-class LowerWord {
-public:
-  explicit LowerWord(const QString &word) {
-    const qsizetype n = word.size();
-    bool ascii = n <= qsizetype(sizeof buffer_ / sizeof buffer_[0]);
-    for (qsizetype i = 0; ascii && i < n; ++i) {
-      const char16_t c = word[i].unicode();
-      ascii = c < 0x80;
-      buffer_[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-    }
-    text_ = ascii ? QString::fromRawData(reinterpret_cast<const QChar *>(buffer_), n) : word.toLower();
-  }
-  LowerWord(const LowerWord &) = delete;
-  LowerWord &operator=(const LowerWord &) = delete;
-  const QString &text() const { return text_; }
-
-private:
-  char16_t buffer_[40];
-  QString text_;
-};
+bool isComparisonText(QStringView op) {
+  static constexpr std::u16string_view ops[] = {u"=", u"<>", u"!=", u"<", u"<=", u">", u">=", u"!<", u"!>"};
+  return std::any_of(std::begin(ops), std::end(ops),
+                     [&](std::u16string_view o) { return QStringView(o.data(), o.size()) == op; });
+}
 
 bool isNameToken(const Token &t) {
   return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
@@ -124,7 +173,8 @@ struct Operand {
 
 class Adapter {
 public:
-  Adapter(QList<Token> tokens, DateColumns *dates) : t_(std::move(tokens)), dates_(dates) {}
+  Adapter(QList<Token> tokens, DateColumns *dates)
+      : t_(std::move(tokens)), tokens_(t_.data()), dates_(dates) {}
 
   std::optional<QString> run() {
     rewriteLiterals();
@@ -132,7 +182,7 @@ public:
     if (!indexBrackets()) return std::nullopt;
     convertDateLiterals();
     // Only a "+" is ever rewritten there.
-    if (std::any_of(s_.cbegin(), s_.cend(), [&](qsizetype i) { return t_[i].isSymbol(u"+"); }))
+    if (std::any_of(s_.cbegin(), s_.cend(), [&](qsizetype i) { return tokens_[i].isSymbol(u"+"); }))
       sequence(0, s_.size());
     numberParameters();
     rewriteTop();
@@ -141,6 +191,7 @@ public:
 
 private:
   QList<Token> t_;
+  Token *tokens_;  // t_'s, which never grows or shrinks: read and written without a detach check each time
   DateColumns *dates_;
   QList<qsizetype> s_;                 // indices of the significant tokens in t_
   QHash<qsizetype, qsizetype> close_;  // position of "(" or CASE -> position of its ")" or END
@@ -161,6 +212,10 @@ private:
   // together that would otherwise merge ("FROM[dbo].T" must not become "FROMT").
   QString joinApart() const {
     QString out;
+    qsizetype size = 0;
+    for (const Token &tok : t_)
+      if (!tok.text.isEmpty()) size += tok.text.size() + 1;  // with room for a blank
+    if (size > 0) out.reserve(size);                         // nothing to join stays a null text
     for (const Token &tok : t_) {
       if (tok.text.isEmpty()) continue;
       if (!out.isEmpty() && wouldMerge(out.back(), tok.text.front())) out += u' ';
@@ -173,17 +228,17 @@ private:
 
   qsizetype next(qsizetype i) const {
     for (++i; i < t_.size(); ++i)
-      if (t_[i].significant() && !t_[i].text.isEmpty()) return i;
+      if (tokens_[i].significant() && !tokens_[i].text.isEmpty()) return i;
     return -1;
   }
   qsizetype prev(qsizetype i) const {
     for (--i; i >= 0; --i)
-      if (t_[i].significant() && !t_[i].text.isEmpty()) return i;
+      if (tokens_[i].significant() && !tokens_[i].text.isEmpty()) return i;
     return -1;
   }
-  bool isSymbolAt(qsizetype i, QStringView s) const { return i >= 0 && t_[i].isSymbol(s); }
-  bool isWordAt(qsizetype i, QStringView w) const { return i >= 0 && t_[i].isWord(w); }
-  void blank(qsizetype i) { t_[i] = Token{TokenKind::Space, QString()}; }
+  bool isSymbolAt(qsizetype i, QStringView s) const { return i >= 0 && tokens_[i].isSymbol(s); }
+  bool isWordAt(qsizetype i, QStringView w) const { return i >= 0 && tokens_[i].isWord(w); }
+  void blank(qsizetype i) { tokens_[i] = Token{TokenKind::Space, QString()}; }
   void blankRange(qsizetype from, qsizetype to) {
     for (qsizetype i = from; i <= to; ++i) blank(i);
   }
@@ -215,14 +270,14 @@ private:
   // The index after a possibly qualified name starting at i ("a", "a.b", "a.b.c").
   qsizetype afterQualifiedName(qsizetype i) const {
     qsizetype j = next(i);
-    while (isSymbolAt(j, u".") && next(j) >= 0 && isNameToken(t_[next(j)])) j = next(next(j));
+    while (isSymbolAt(j, u".") && next(j) >= 0 && isNameToken(tokens_[next(j)])) j = next(next(j));
     return j;
   }
 
   // "(hint[, hint]...)" starting at `open`: the index of its ")" or -1.
   qsizetype hintListEnd(qsizetype open) const {
     qsizetype i = next(open);
-    while (i >= 0 && t_[i].kind == TokenKind::Word && tableHints().contains(LowerWord(t_[i].text).text())) {
+    while (i >= 0 && tokens_[i].kind == TokenKind::Word && tableHints().containsWord(tokens_[i].text)) {
       const qsizetype j = next(i);
       if (isSymbolAt(j, u")")) return j;
       if (!isSymbolAt(j, u",")) return -1;
@@ -236,27 +291,28 @@ private:
   // that it is never swallowed into the new literal.
   void quoteFirstArgument(qsizetype open) {
     const qsizetype first = next(open);
-    if (first < 0 || t_[first].kind != TokenKind::Word) return;
+    if (first < 0 || tokens_[first].kind != TokenKind::Word) return;
     QString text;
     qsizetype last = first;
     int depth = 0;
     for (qsizetype i = first; i >= 0; i = next(i)) {
-      if (depth == 0 && (t_[i].isSymbol(u",") || t_[i].isSymbol(u")"))) break;
-      if (t_[i].isSymbol(u"(")) ++depth;
-      if (t_[i].isSymbol(u")")) --depth;
-      const bool typePart = t_[i].kind == TokenKind::Word || t_[i].kind == TokenKind::Number ||
-                            t_[i].isSymbol(u"(") || t_[i].isSymbol(u")") || t_[i].isSymbol(u",");
+      if (depth == 0 && (tokens_[i].isSymbol(u",") || tokens_[i].isSymbol(u")"))) break;
+      if (tokens_[i].isSymbol(u"(")) ++depth;
+      if (tokens_[i].isSymbol(u")")) --depth;
+      const bool typePart = tokens_[i].kind == TokenKind::Word || tokens_[i].kind == TokenKind::Number ||
+                            tokens_[i].isSymbol(u"(") || tokens_[i].isSymbol(u")") ||
+                            tokens_[i].isSymbol(u",");
       if (!typePart) return;
-      text += t_[i].text;
+      text += tokens_[i].text;
       last = i;
     }
     blankRange(first + 1, last);
-    t_[first] = Token{TokenKind::String, sql::QuoteString(text)};
+    tokens_[first] = Token{TokenKind::String, sql::QuoteString(text)};
   }
 
   void rewriteLocally() {
     for (qsizetype i = next(-1); i >= 0; i = next(i)) {
-      Token &tok = t_[i];
+      Token &tok = tokens_[i];
       const qsizetype j = next(i);
       if (isNameToken(tok) && sql::NameOf(tok).compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0 &&
           isSymbolAt(j, u".")) {
@@ -264,19 +320,19 @@ private:
         blank(j);
         continue;
       }
-      if (tok.isSymbol(u"(") && prev(i) >= 0 && isNameToken(t_[prev(i)])) {
+      if (tok.isSymbol(u"(") && prev(i) >= 0 && isNameToken(tokens_[prev(i)])) {
         if (const qsizetype end = hintListEnd(i); end >= 0) blankRange(i, end);
         continue;
       }
       if (tok.kind != TokenKind::Word) continue;
-      const LowerWord lowered(tok.text);
+      const sql::LowerCase lowered(tok.text);
       const QString &word = lowered.text();
       if (isSymbolAt(j, u"(")) {
         if (word == QLatin1String("isnull")) {
           tok.text = QStringLiteral("ifnull");
         } else if (word == QLatin1String("left") || word == QLatin1String("right")) {
           tok = Token{TokenKind::QuotedName, u'"' + word + u'"'};
-        } else if (typeArgumentFunctions().contains(word)) {
+        } else if (typeArgumentFunctions().containsLowered(word)) {
           quoteFirstArgument(j);
         } else if (word == QLatin1String("with")) {
           if (const qsizetype end = hintListEnd(j); end >= 0) blankRange(i, end);
@@ -284,13 +340,13 @@ private:
       } else if (word == QLatin1String("begin") || word == QLatin1String("commit") ||
                  word == QLatin1String("rollback")) {
         if (isWordAt(j, u"tran") || isWordAt(j, u"transaction")) {
-          t_[j].text = QStringLiteral("TRANSACTION");
+          tokens_[j].text = QStringLiteral("TRANSACTION");
           if (word == QLatin1String("begin")) tok.text = QStringLiteral("BEGIN IMMEDIATE");
         }
-      } else if (word == QLatin1String("delete") && j >= 0 && isNameToken(t_[j]) && !t_[j].isWord(u"from") &&
-                 !t_[j].isWord(u"top")) {
+      } else if (word == QLatin1String("delete") && j >= 0 && isNameToken(tokens_[j]) &&
+                 !tokens_[j].isWord(u"from") && !tokens_[j].isWord(u"top")) {
         const qsizetype after = afterQualifiedName(j);
-        if (after < 0 || t_[after].isSymbol(u";") || t_[after].isWord(u"where"))
+        if (after < 0 || tokens_[after].isSymbol(u";") || tokens_[after].isWord(u"where"))
           tok.text += QStringLiteral(" FROM");
       }
     }
@@ -298,12 +354,13 @@ private:
 
   // --- Structure: parentheses and CASE ... END ----------------------------------------------
 
-  Token &at(qsizetype p) { return t_[s_[p]]; }
-  const Token &at(qsizetype p) const { return t_[s_[p]]; }
+  Token &at(qsizetype p) { return tokens_[std::as_const(s_)[p]]; }
+  const Token &at(qsizetype p) const { return tokens_[s_[p]]; }
 
   bool indexBrackets() {
+    s_.reserve(t_.size());
     for (qsizetype i = 0; i < t_.size(); ++i)
-      if (t_[i].significant() && !t_[i].text.isEmpty()) s_.append(i);
+      if (tokens_[i].significant() && !tokens_[i].text.isEmpty()) s_.append(i);
     QList<qsizetype> open;
     for (qsizetype p = 0; p < s_.size(); ++p) {
       const Token &tok = at(p);
@@ -329,7 +386,7 @@ private:
 
   bool isPlainName(qsizetype p, qsizetype end) const {
     if (p < 0 || p >= end || !isNameToken(at(p))) return false;
-    return at(p).kind == TokenKind::QuotedName || !reservedWords().contains(LowerWord(at(p).text).text());
+    return at(p).kind == TokenKind::QuotedName || !reservedWords().containsWord(at(p).text);
   }
 
   // A table named at p ("t", "s.t", "t a", "t AS a"); the position after it.
@@ -354,7 +411,7 @@ private:
       const Token &tok = at(p);
       if (tok.kind != TokenKind::Word) continue;
       const bool intro = tok.isWord(u"from") || tok.isWord(u"join") || tok.isWord(u"update") ||
-                         tok.isWord(u"into") || tok.text.compare(u"DELETE FROM", Qt::CaseInsensitive) == 0 ||
+                         tok.isWord(u"into") || sql::EqualsIgnoringCase(tok.text, u"DELETE FROM") ||
                          tok.isWord(u"delete");
       if (!intro) continue;
       qsizetype q = tableRef(p + 1, to, scope);
@@ -415,10 +472,7 @@ private:
     return isDateColumn(last > p ? sql::NameOf(at(last - 2)) : QString(), sql::NameOf(at(last)), scope);
   }
 
-  static bool isComparison(const Token &t) {
-    static const QSet<QString> ops = {"=", "<>", "!=", "<", "<=", ">", ">=", "!<", "!>"};
-    return t.kind == TokenKind::Symbol && ops.contains(t.text);
-  }
+  static bool isComparison(const Token &t) { return t.kind == TokenKind::Symbol && isComparisonText(t.text); }
 
   // The operand before a keyword (BETWEEN, IN), skipping a NOT.
   qsizetype beforeKeyword(qsizetype p, qsizetype from) const {
@@ -516,8 +570,7 @@ private:
     for (qsizetype p = from; p < to; ++p) {
       if (at(p).kind != TokenKind::String) continue;
       // The type argument of convert/dateadd/... was made a string above: never a date.
-      if (p - 2 >= from && at(p - 1).isSymbol(u"(") &&
-          typeArgumentFunctions().contains(at(p - 2).text.toLower()))
+      if (p - 2 >= from && at(p - 1).isSymbol(u"(") && typeArgumentFunctions().containsWord(at(p - 2).text))
         continue;
       if (marked.contains(p) || inDateContext(p, from, to, scope)) convertLiteral(at(p));
     }
@@ -542,10 +595,10 @@ private:
   }
 
   Kind functionKind(const QString &name, qsizetype open) const {
-    const LowerWord lowered(name);
+    const sql::LowerCase lowered(name);
     const QString &lower = lowered.text();
-    if (textFunctions().contains(lower)) return Kind::Text;
-    if (numberFunctions().contains(lower)) return Kind::Number;
+    if (textFunctions().containsLowered(lower)) return Kind::Text;
+    if (numberFunctions().containsLowered(lower)) return Kind::Number;
     if (lower == QLatin1String("convert") && at(open + 1).kind == TokenKind::String)
       return kindOfType(sql::StringValue(at(open + 1)));
     if (lower == QLatin1String("cast")) {
@@ -585,8 +638,7 @@ private:
           sequence(p + 1, end);
           return Operand{p, end, Kind::Unknown};
         }
-        if (tok.kind == TokenKind::Word && reservedWords().contains(LowerWord(tok.text).text()))
-          return std::nullopt;
+        if (tok.kind == TokenKind::Word && reservedWords().containsWord(tok.text)) return std::nullopt;
         if (p + 1 < to && at(p + 1).isSymbol(u"(")) {
           group(p + 1);
           return Operand{p, close_.value(p + 1), functionKind(sql::NameOf(tok), p + 1)};
@@ -688,12 +740,12 @@ private:
     if (last < body) return;
 
     QString countText;
-    for (qsizetype i = s_[count]; i <= s_[countEnd]; ++i) countText += t_[i].text;
+    for (qsizetype i = s_[count]; i <= s_[countEnd]; ++i) countText += tokens_[i].text;
     blankRange(s_[top], s_[body - 1]);
     QString limit = QStringLiteral(" LIMIT ") + countText;
     if (percent) {
       QString selectText;
-      for (qsizetype i = s_[select]; i <= s_[last]; ++i) selectText += t_[i].text;
+      for (qsizetype i = s_[select]; i <= s_[last]; ++i) selectText += tokens_[i].text;
       limit = QStringLiteral(
                   " LIMIT (SELECT CAST(n AS INTEGER) + (n > CAST(n AS INTEGER)) FROM (SELECT COUNT(*) * %1 / "
                   "100.0 "
@@ -710,14 +762,11 @@ namespace {
 
 // Words that start a rewrite, or may (a date call, a table hint): their statements take the
 // full path.
-const QSet<QString> &rewrittenWords() {
-  static const QSet<QString> words = [] {
-    QSet<QString> w = {"dbo",      "isnull",   "left",     "right",   "convert", "datediff",
-                       "dateadd",  "datepart", "datename", "with",    "begin",   "commit",
-                       "rollback", "delete",   "top",      "getdate", "cast"};
-    w.unite(tableHints());
-    return w;
-  }();
+const WordSet &rewrittenWords() {
+  static const WordSet words = {
+      {"dbo", "isnull", "left", "right", "convert", "datediff", "dateadd", "datepart", "datename", "with",
+       "begin", "commit", "rollback", "delete", "top", "getdate", "cast"},
+      tableHints()};
   return words;
 }
 
@@ -738,12 +787,6 @@ struct ScanToken {
   QStringView text;
 };
 
-bool isComparisonText(QStringView op) {
-  static constexpr std::u16string_view ops[] = {u"=", u"<>", u"!=", u"<", u"<=", u">", u">=", u"!<", u"!>"};
-  return std::any_of(std::begin(ops), std::end(ops),
-                     [&](std::u16string_view o) { return QStringView(o.data(), o.size()) == op; });
-}
-
 bool mayBeDate(DateColumns *dates, QStringView word) {
   return dates->mayBeDate(QString::fromRawData(reinterpret_cast<const QChar *>(word.data()), word.size()));
 }
@@ -753,7 +796,9 @@ enum class LiteralPlace { NeverADate, MayBeADate, Unsure };
 // Whether the adaptation could take the literal at k for a date: only beside a comparison with a
 // name that may be a date column, or after BETWEEN such a name. Lists and value lists ("(" or ","
 // before it) and anything unusual are left to the statement-wide rule.
-LiteralPlace placeOf(const QList<ScanToken> &t, qsizetype k, DateColumns *dates) {
+using ScanTokens = QVarLengthArray<ScanToken, 64>;
+
+LiteralPlace placeOf(const ScanTokens &t, qsizetype k, DateColumns *dates) {
   const auto at = [&](qsizetype i) -> const ScanToken * { return i >= 0 && i < t.size() ? &t[i] : nullptr; };
   const auto isWord = [&](qsizetype i, QLatin1StringView w) {
     return at(i) && at(i)->kind == ScanToken::Word && at(i)->text.compare(w, Qt::CaseInsensitive) == 0;
@@ -804,7 +849,7 @@ bool NeedsNoAdaptation(const QString &sql, DateColumns *dates) {
   static constexpr std::u16string_view comparing = u"<>=!";
   const qsizetype n = sql.size();
   const char16_t *s = reinterpret_cast<const char16_t *>(sql.constData());
-  QList<ScanToken> tokens;
+  ScanTokens tokens;
   bool hasString = false;
   for (qsizetype i = 0; i < n;) {
     const char16_t c = s[i];
@@ -837,8 +882,7 @@ bool NeedsNoAdaptation(const QString &sql, DateColumns *dates) {
         continue;
       }
       const QStringView word(s + start, i - start);
-      const QString raw = QString::fromRawData(reinterpret_cast<const QChar *>(word.data()), word.size());
-      if (rewrittenWords().contains(LowerWord(raw).text())) return false;
+      if (rewrittenWords().containsWord(word)) return false;
       tokens.append({ScanToken::Word, word});
     } else if (c == u'[') {
       // A name in brackets, as SQLite reads it unless a "]" is doubled inside.
@@ -847,8 +891,7 @@ bool NeedsNoAdaptation(const QString &sql, DateColumns *dates) {
       if (i + 1 >= n ? i >= n : s[i + 1] == u']') return false;
       const QStringView name(s + start + 1, i - start - 1);
       ++i;
-      const QString raw = QString::fromRawData(reinterpret_cast<const QChar *>(name.data()), name.size());
-      if (name.isEmpty() || rewrittenWords().contains(LowerWord(raw).text())) return false;
+      if (name.isEmpty() || rewrittenWords().containsWord(name)) return false;
       tokens.append({ScanToken::Word, name});
     } else if (symbols.find(c) != std::u16string_view::npos) {
       if (i + 1 < n && ((c == u'-' && s[i + 1] == u'-') || (c == u'/' && s[i + 1] == u'*'))) return false;
