@@ -48,9 +48,18 @@ QString ADOComilla(const QVariant &qtype) {
 }
 
 QString QuoteSql(const QString &value) {
-  QString inner = value;
-  inner.replace(QLatin1Char('\''), QLatin1String("''"));
-  return QLatin1Char('\'') + inner + QLatin1Char('\'');
+  // Built in one string: every key of every statement of a save is quoted here.
+  QString out;
+  out.reserve(value.size() + 2);
+  out += QLatin1Char('\'');
+  if (value.contains(QLatin1Char('\''))) {
+    QString inner = value;
+    out += inner.replace(QLatin1Char('\''), QLatin1String("''"));
+  } else {
+    out += value;
+  }
+  out += QLatin1Char('\'');
+  return out;
 }
 
 QVariant SQLValue(QVariant valor, const QString &tipo) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringBuilder>
 #include <QTabWidget>
 
 #include "delivery_save.h"
@@ -23,15 +24,16 @@
 
 namespace delivery {
 
+// Two statements per document of a save: each built in one piece.
 QString StampQuery(const DocumentKey &doc) {
-  return QStringLiteral("select fechaentcpte from v_mv_cpte where tc = ") + db::QuoteSql(doc.tc) +
-         QStringLiteral(" and idcomprobante = ") + db::QuoteSql(doc.idComprobante);
+  return QLatin1StringView("select fechaentcpte from v_mv_cpte where tc = ") % db::QuoteSql(doc.tc) %
+         QLatin1StringView(" and idcomprobante = ") % db::QuoteSql(doc.idComprobante);
 }
 
 QString DeliveryDateStatement(const QString &fecha, const DocumentKey &doc) {
-  return QStringLiteral("update v_mv_cpte set fechaentrega = ") + db::QuoteSql(fecha) +
-         QStringLiteral(" where tc = ") + db::QuoteSql(doc.tc.trimmed()) +
-         QStringLiteral(" and idcomprobante = ") + db::QuoteSql(doc.idComprobante.trimmed());
+  return QLatin1StringView("update v_mv_cpte set fechaentrega = ") % db::QuoteSql(fecha) %
+         QLatin1StringView(" where tc = ") % db::QuoteSql(doc.tc.trimmed()) %
+         QLatin1StringView(" and idcomprobante = ") % db::QuoteSql(doc.idComprobante.trimmed());
 }
 
 QString SkippedNotice(const QString &heading, const QList<DocumentKey> &docs) {
