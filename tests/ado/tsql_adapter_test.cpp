@@ -245,6 +245,8 @@ const Case kCases[] = {
      "SELECT TOP 1 Nombre /* a /* b */ FROM Clientes"},
     {"INSERT INTO Accesos (Ingreso, fecha, ('x', #3/4/2024#)", nullptr,
      "INSERT INTO Accesos (Ingreso, fecha, ('x', #3/4/2024#)"},
+    // a "]" brought beside a name in brackets by the removal of "dbo." stays apart from it
+    {"SELECT 1 FROM Clientes [dbo][dbo].]", nullptr, "SELECT 1 FROM Clientes [dbo] ]"},
     // only a type name becomes convert's quoted first argument: a literal there stays one
     {"SELECT convert(varchar 'x', Nombre) FROM Clientes", nullptr,
      "SELECT convert(varchar 'x', Nombre) FROM Clientes"},

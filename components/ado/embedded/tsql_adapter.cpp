@@ -198,13 +198,15 @@ private:
   QHash<qsizetype, qsizetype> open_;   // position of ")" -> position of its "("
 
   // Two texts that would read as one token when written side by side: words, the same quote
-  // ("a""b" is one name, 'a''b' one literal) or the start of a comment.
+  // ("a""b" is one name, 'a''b' one literal, [a]]b] one name) or the start of a comment.
   static bool wouldMerge(QChar before, QChar after) {
     const auto wordChar = [](QChar c) {
       return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
     };
     if (wordChar(before) && wordChar(after)) return true;
-    if (before == after && (before == u'\'' || before == u'"' || before == u'-')) return true;
+    // A quote doubled is one quoted text ("a""b", 'a''b', [a]]b]); "--" starts a comment.
+    if (before == after && (before == u'\'' || before == u'"' || before == u']' || before == u'-'))
+      return true;
     return before == u'/' && after == u'*';
   }
 
