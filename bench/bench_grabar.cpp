@@ -65,7 +65,8 @@ void SameStatementsPrepared(sqlite3 *db, const std::vector<std::pair<QByteArray,
       "SELECT fechaentcpte FROM v_mv_cpte WHERE tc = ?1 AND idcomprobante = ?2",
       "UPDATE v_mv_cpte SET fechaentrega = ?3 WHERE tc = ?1 AND idcomprobante = ?2",
       "SAVEPOINT ado_expecting",
-      "UPDATE v_mv_cpte SET [fechaentcpte] = ?3 WHERE (tc = ?1 AND idcomprobante = ?2) AND [fechaentcpte] IS NULL",
+      "UPDATE v_mv_cpte SET [fechaentcpte] = ?3 WHERE (tc = ?1 AND idcomprobante = ?2) AND [fechaentcpte] IS "
+      "NULL",
       "RELEASE ado_expecting",
   };
   std::vector<sqlite3_stmt *> statements;
@@ -156,8 +157,7 @@ int Grabar(const QStringList &args) {
     PrintRow("  contra sus sentencias, preparadas", Median(ours), Median(same));
     PrintRow("  (sus sentencias contra la vista)", Median(same), Median(base));
     if (listed != pending || marked != listed || baseMarked != listed || tableMarked != listed ||
-        sameMarked != listed ||
-        form.HuboError || dialogs.shown > 0) {
+        sameMarked != listed || form.HuboError || dialogs.shown > 0) {
       std::fprintf(stderr,
                    "resultados distintos: pendientes %ld, marcados %ld, grabados %ld / %ld, dialogos %d\n",
                    pending, listed, marked, baseMarked, dialogs.shown);

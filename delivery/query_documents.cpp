@@ -271,10 +271,10 @@ void FrmCEC::CargarCPTE() {
               cells[Col(DocumentColumn::Fecha)] = value(c.fecha);
               cells[Col(DocumentColumn::Cuenta)] = value(c.cuenta);
               cells[Col(DocumentColumn::RazonSocial)] = value(c.nombre);
-              cells[Col(DocumentColumn::Importe)] =
-                  maker::PadToWidth(
-                      shell::FmtMoneda((importeTexto.isNull() ? value(c.importe) : importeTexto).trimmed(), -1, false),
-                      12);
+              cells[Col(DocumentColumn::Importe)] = maker::PadToWidth(
+                  shell::FmtMoneda((importeTexto.isNull() ? value(c.importe) : importeTexto).trimmed(), -1,
+                                   false),
+                  12);
               cells[Col(DocumentColumn::Cantidad)] = maker::PadToWidth(QString::number(paquetes), 12);
               cells[Col(DocumentColumn::Domicilio)] = value(c.domicilio);
               cells[Col(DocumentColumn::Localidad)] = value(c.localidad);

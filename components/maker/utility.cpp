@@ -37,7 +37,8 @@ std::int64_t leadingAmountRaw(const QString &text) {
   // The regional decimal character counts only when it shows inside the number; "." always can.
   qsizetype end = i;
   bool decInside = false;
-  while (end < n && (isAsciiDigit(text[end]) || text[end] == u'.' || text[end] == dec || text[end] == group)) {
+  while (end < n &&
+         (isAsciiDigit(text[end]) || text[end] == u'.' || text[end] == dec || text[end] == group)) {
     decInside = decInside || text[end] == dec;
     ++end;
   }
@@ -73,7 +74,8 @@ std::int64_t leadingAmountRaw(const QString &text) {
       }
     } else if (c == point && !seenPoint) {
       seenPoint = true;
-    } else if (c == group && c != point && !seenPoint && j + 1 < end && isAsciiDigit(text[j + 1]) && anyWhole) {
+    } else if (c == group && c != point && !seenPoint && j + 1 < end && isAsciiDigit(text[j + 1]) &&
+               anyWhole) {
       continue;
     } else {
       break;

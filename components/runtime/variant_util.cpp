@@ -59,7 +59,8 @@ QString TextOf(const QVariant &v) {
       return *static_cast<const QString *>(v.constData());
     case QMetaType::Double:
       // What QVariant::toString() gives, without its conversion lookup.
-      return QString::number(*static_cast<const double *>(v.constData()), 'g', QLocale::FloatingPointShortest);
+      return QString::number(*static_cast<const double *>(v.constData()), 'g',
+                             QLocale::FloatingPointShortest);
     case QMetaType::QDate:
       return dateText(v.toDate());
     case QMetaType::QDateTime:

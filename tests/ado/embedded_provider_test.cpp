@@ -213,15 +213,16 @@ TEST_F(EmbeddedProviderTest, ValuesComeBackTypedAndDatesGoInAsStoredText) {
 // its own value, whatever came before it.
 TEST_F(EmbeddedProviderTest, RepeatedTextsAreSharedAndEveryRowKeepsItsOwnValue) {
   run("CREATE TABLE Textos (n integer, s varchar(20))");
-  const QStringList values = {"a", "b",    "a", "", "ab", "abc", QString::fromUtf8("ñandú"),
-                              "c", "d",    "e", "a", "ab", "",    QString::fromUtf8("ñandú")};
+  const QStringList values = {"a", "b", "a", "",  "ab", "abc", QString::fromUtf8("ñandú"),
+                              "c", "d", "e", "a", "ab", "",    QString::fromUtf8("ñandú")};
   for (qsizetype i = 0; i < values.size(); ++i)
     run("INSERT INTO Textos (n, s) VALUES (?, ?)", {int(i), values[i]});
   run("INSERT INTO Textos (n, s) VALUES (99, NULL)");
   for (const char *select : {"SELECT s FROM Textos ORDER BY n", "SELECT s || '' FROM Textos ORDER BY n"}) {
     const ResultSet rs = run(select).resultSets.value(0);
     ASSERT_EQ(rs.rows.size(), values.size() + 1) << select;
-    for (qsizetype i = 0; i < values.size(); ++i) EXPECT_EQ(rs.rows[i][0], QVariant(values[i])) << select << i;
+    for (qsizetype i = 0; i < values.size(); ++i)
+      EXPECT_EQ(rs.rows[i][0], QVariant(values[i])) << select << i;
     EXPECT_TRUE(runtime::IsNull(rs.rows.last()[0])) << select;
     EXPECT_TRUE(rs.rows[0][0].toString().isSharedWith(rs.rows[2][0].toString())) << select;
   }

@@ -22,11 +22,13 @@ TEST(TextSearch, AnswersAsQtsCaseBlindSearch) {
                            QStringLiteral("ma_cuentaS"),
                            QStringLiteral("caf\u00E9 \u00C9T\u00C9"),
                            QStringLiteral("dd\U0001F600drop")};
-  const char *const needles[] = {"", "DELETE", "drop", "@ADMIN_", "MA_CUENTAS", "KEY", "MV_ASIENTOS", "\xC9t\xE9"};
+  const char *const needles[] = {"",           "DELETE", "drop",        "@ADMIN_",
+                                 "MA_CUENTAS", "KEY",    "MV_ASIENTOS", "\xC9t\xE9"};
   for (const QString &text : texts)
     for (const char *needle : needles) {
       const QLatin1StringView n(needle);
-      EXPECT_EQ(ContainsIgnoringCase(text, n), text.contains(n, Qt::CaseInsensitive)) << qPrintable(text) << " / " << needle;
+      EXPECT_EQ(ContainsIgnoringCase(text, n), text.contains(n, Qt::CaseInsensitive))
+          << qPrintable(text) << " / " << needle;
     }
   EXPECT_TRUE(ContainsIgnoringCase(u"MA_CUENTA\u017F", QLatin1StringView("ma_cuentas")));
   EXPECT_FALSE(ContainsIgnoringCase(u"DELET", QLatin1StringView("DELETE")));

@@ -12,12 +12,12 @@ using runtime::TextOf;
 // The text of a date, a date and time and a number is written by hand for speed: it must stay
 // what Qt writes.
 TEST(TextOf, WritesDatesAndNumbersAsQtDoes) {
-  const QDate dates[] = {QDate(2026, 12, 13), QDate(1, 1, 1),  QDate(999, 3, 4),
-                         QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-5, 6, 7),
-                         QDate(1899, 12, 30), QDate()};
+  const QDate dates[] = {QDate(2026, 12, 13), QDate(1, 1, 1),  QDate(999, 3, 4),    QDate(9999, 12, 31),
+                         QDate(10000, 1, 1),  QDate(-5, 6, 7), QDate(1899, 12, 30), QDate()};
   for (const QDate &d : dates) {
     EXPECT_EQ(TextOf(d), d.toString(QStringLiteral("dd/MM/yyyy"))) << d.year();
-    EXPECT_EQ(TextOf(QDateTime(d, QTime(0, 0))), QDateTime(d, QTime(0, 0)).toString(QStringLiteral("dd/MM/yyyy")))
+    EXPECT_EQ(TextOf(QDateTime(d, QTime(0, 0))),
+              QDateTime(d, QTime(0, 0)).toString(QStringLiteral("dd/MM/yyyy")))
         << d.year();
     const QDateTime withTime(d, QTime(7, 5, 9, 500));
     EXPECT_EQ(TextOf(withTime), withTime.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) << d.year();
@@ -25,9 +25,22 @@ TEST(TextOf, WritesDatesAndNumbersAsQtDoes) {
   EXPECT_EQ(TextOf(QDateTime(QDate(2026, 1, 2), QTime(23, 59, 59))), QStringLiteral("02/01/2026 23:59:59"));
   EXPECT_EQ(TextOf(QDateTime(QDate(2026, 1, 2), QTime(0, 0, 0, 1))), QStringLiteral("02/01/2026 00:00:00"));
 
-  const double numbers[] = {0.0,    -0.0,     1.0,    0.1 + 0.2, 123.45, -7.5, 1e20, 1e-7, 12345678901234567.0,
-                            1e300,  5e-324,   2.5e15, 100.0,     std::numeric_limits<double>::quiet_NaN(),
-                            INFINITY, -INFINITY};
+  const double numbers[] = {0.0,
+                            -0.0,
+                            1.0,
+                            0.1 + 0.2,
+                            123.45,
+                            -7.5,
+                            1e20,
+                            1e-7,
+                            12345678901234567.0,
+                            1e300,
+                            5e-324,
+                            2.5e15,
+                            100.0,
+                            std::numeric_limits<double>::quiet_NaN(),
+                            INFINITY,
+                            -INFINITY};
   for (double n : numbers) EXPECT_EQ(TextOf(n), QVariant(n).toString()) << n;
   EXPECT_EQ(TextOf(QStringLiteral("texto")), QStringLiteral("texto"));
   EXPECT_EQ(TextOf(runtime::Null()), QString());

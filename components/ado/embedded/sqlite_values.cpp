@@ -40,7 +40,8 @@ QVariant typedValue(sqlite3_stmt *stmt, int i, int adoType, DateReader &dates, T
   const bool number = stored == SQLITE_INTEGER || stored == SQLITE_FLOAT;
   switch (adoType) {
     case adBoolean:
-      return stored == SQLITE_INTEGER ? QVariant(sqlite3_column_int64(stmt, i) != 0) : rawValue(stmt, i, texts);
+      return stored == SQLITE_INTEGER ? QVariant(sqlite3_column_int64(stmt, i) != 0)
+                                      : rawValue(stmt, i, texts);
     case adCurrency:
     case adNumeric:
     case adDecimal:
