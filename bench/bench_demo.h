@@ -23,6 +23,18 @@ inline QString CreateDemoIn(const QTemporaryDir &dir, const demo::Options &optio
   return file;
 }
 
+// A connection of the bench's own to the demo file, for resetting and counting beside the program;
+// it waits for the program's locks. Null when the file does not open.
+inline sqlite3 *OpenForWriting(const QString &file) {
+  sqlite3 *db = nullptr;
+  if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 30000);
+  return db;
+}
+
 // `select` in SQLite's dialect, its date literals converted as the provider converts them.
 inline QString AdaptedOn(sqlite3 *db, const QString &select) {
   ado::embedded::DeclaredDateColumns dates(db);

@@ -52,9 +52,8 @@ int Escanear(const QStringList &args) {
   if (file.isEmpty()) return 1;
   {
     // Every document pending, so the list holds all of them.
-    sqlite3 *raw = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-      return 1;
+    sqlite3 *raw = OpenForWriting(file);
+    if (!raw) return 1;
     ResetToPending(raw);
     sqlite3_close(raw);
   }

@@ -102,19 +102,15 @@ void SameStatementsPrepared(sqlite3 *db, const std::vector<std::pair<QByteArray,
 }  // namespace
 
 int Grabar(const QStringList &args) {
-  const long long n = IntOption(args, QStringLiteral("--documentos"), 2000);
-  if (n <= 0 || n > 1'000'000) {
-    std::fprintf(stderr, "--documentos N: un numero positivo\n");
-    return 2;
-  }
+  const long long n = DocumentsOption(args, 2000, 1'000'000);
+  if (n < 0) return 2;
   QTemporaryDir dir;
   const QDate hoy = QDate::currentDate();
   const QString file = CreateDemoIn(dir, {.documentos = int(n), .hoy = hoy});
   if (file.isEmpty()) return 1;
 
-  sqlite3 *raw = nullptr;
-  if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 1;
-  sqlite3_busy_timeout(raw, 30000);
+  sqlite3 *raw = OpenForWriting(file);
+  if (!raw) return 1;
 
   UnattendedRun dialogs;
   int exitCode = 0;

@@ -20,11 +20,8 @@
 namespace bench {
 
 int Reporte(const QStringList &args) {
-  const long long n = IntOption(args, QStringLiteral("--documentos"), 2000);
-  if (n <= 0 || n > 10'000'000) {
-    std::fprintf(stderr, "--documentos N: un numero positivo\n");
-    return 2;
-  }
+  const long long n = DocumentsOption(args, 2000, 10'000'000);
+  if (n < 0) return 2;
   QTemporaryDir dir;
   QString file;
   const double createMs =

@@ -34,6 +34,15 @@ inline long long IntOption(const QStringList &args, const QString &name, long lo
   return ok && v > 0 ? v : -1;
 }
 
+// "--documentos N" for the commands that take only it: the fallback when not given, -1 with the
+// reason on stderr when it is not a number from 1 to `most`.
+inline long long DocumentsOption(const QStringList &args, long long fallback, long long most) {
+  const long long n = IntOption(args, QStringLiteral("--documentos"), fallback);
+  if (n > 0 && n <= most) return n;
+  std::fprintf(stderr, "--documentos N: un numero positivo\n");
+  return -1;
+}
+
 // Resident memory of the process in MiB, from the kernel's status file; 0 where unknown.
 inline double ResidentMiB() {
   QFile f(QStringLiteral("/proc/self/status"));
