@@ -113,15 +113,7 @@ int Listar(const Invocation &inv, std::FILE *out, std::FILE *err) {
   const delivery::DocumentQuery q =
       delivery::BuildDocumentQuery(ScreenFilter(inv.filters, SelectedTypeEntries(inv.filters)));
   QList<QStringList> rows;
-  try {
-    if (!ReadRows(q, rows)) {
-      Say(err, QStringLiteral("no se pudieron leer los comprobantes"));
-      return kDatabaseError;
-    }
-  } catch (const runtime::RuntimeError &e) {
-    Say(err, QStringLiteral("no se pudieron leer los comprobantes: ") + e.description);
-    return kDatabaseError;
-  }
+  if (!ReadDocumentsOrSay(err, [&] { return ReadRows(q, rows); })) return kDatabaseError;
 
   if (inv.format == Format::Json) {
     QJsonArray array;

@@ -72,15 +72,7 @@ int Marcar(const Invocation &inv, std::FILE *out, std::FILE *err) {
   if (!session.open(inv.parametros)) return kDatabaseError;
   ui::ListModel model;
   QList<bool> entregado;
-  try {
-    if (!ReadDocuments(model, entregado)) {
-      Say(err, QStringLiteral("no se pudieron leer los comprobantes"));
-      return kDatabaseError;
-    }
-  } catch (const runtime::RuntimeError &e) {
-    Say(err, QStringLiteral("no se pudieron leer los comprobantes: ") + e.description);
-    return kDatabaseError;
-  }
+  if (!ReadDocumentsOrSay(err, [&] { return ReadDocuments(model, entregado); })) return kDatabaseError;
   delivery::ScanIndex index(&model);
 
   // Each key to its document; a document named twice counts once.

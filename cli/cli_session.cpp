@@ -3,6 +3,7 @@
 #include "access_log.h"
 #include "db_dll.h"
 #include "parameter_string.h"
+#include "runtime_error.h"
 #include "secret_mask.h"
 #include "startup.h"
 #include "workstation_info.h"
@@ -17,6 +18,16 @@ bool Has(int style, int buttons) {
   return (style & 0xF) == buttons;
 }
 }  // namespace
+
+bool ReadDocumentsOrSay(std::FILE *err, const std::function<bool()> &read) {
+  try {
+    if (read()) return true;
+    Say(err, QStringLiteral("no se pudieron leer los comprobantes"));
+  } catch (const runtime::RuntimeError &e) {
+    Say(err, QStringLiteral("no se pudieron leer los comprobantes: ") + e.description);
+  }
+  return false;
+}
 
 void Say(std::FILE *err, const QString &text) {
   QString line = shell::OcultarClaves(text);

@@ -4,6 +4,7 @@
 // parameter string or the login settings and closed at the end as the window closes it.
 #include <QString>
 #include <cstdio>
+#include <functional>
 
 #include "dialogs.h"
 
@@ -24,6 +25,10 @@ private:
 
 // One line on `err`, "ZDLVcpte: text", passwords masked and line breaks joined.
 void Say(std::FILE *err, const QString &text);
+
+// Runs `read`, the reading of the documents a verb works on; when it fails or raises, says so on
+// `err` and gives false.
+bool ReadDocumentsOrSay(std::FILE *err, const std::function<bool()> &read);
 
 class Session {
 public:
