@@ -20,13 +20,12 @@ enum class TokenKind {
   Symbol,    // operators and punctuation; <> <= >= != !< !> || are one token
 };
 
-// Whether `text` equals `keyword` without regard to case, as QString::compare with
-// Qt::CaseInsensitive says. ASCII is compared here; anything else is left to Qt, whose case
-// folding takes some other characters for ASCII letters (KELVIN SIGN for "k").
-inline bool EqualsIgnoringCase(QStringView text, QStringView keyword) {
+namespace detail {
+template <typename Keyword>
+bool equalsIgnoringCase(QStringView text, Keyword keyword) {
   if (text.size() != keyword.size()) return false;  // folding keeps the length
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t a = text[i].unicode(), b = keyword[i].unicode();
+    const char16_t a = text[i].unicode(), b = char16_t(keyword[i].unicode());
     if (a >= 0x80 || b >= 0x80) return text.compare(keyword, Qt::CaseInsensitive) == 0;
     if (a == b) continue;
     const char16_t la = a >= u'A' && a <= u'Z' ? char16_t(a + 32) : a;
@@ -34,6 +33,17 @@ inline bool EqualsIgnoringCase(QStringView text, QStringView keyword) {
     if (la != lb) return false;
   }
   return true;
+}
+}  // namespace detail
+
+// Whether `text` equals `keyword` without regard to case, as QString::compare with
+// Qt::CaseInsensitive says. ASCII is compared here; anything else is left to Qt, whose case
+// folding takes some other characters for ASCII letters (KELVIN SIGN for "k").
+inline bool EqualsIgnoringCase(QStringView text, QStringView keyword) {
+  return detail::equalsIgnoringCase(text, keyword);
+}
+inline bool EqualsIgnoringCase(QStringView text, QLatin1StringView keyword) {
+  return detail::equalsIgnoringCase(text, keyword);
 }
 
 // A text in lower case (QString::toLower). Short ASCII texts (nearly every name and keyword) are

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "sql_tokens.h"
+
 namespace ado::embedded {
 namespace {
 
@@ -24,17 +26,8 @@ bool isIdChar(char16_t c) {
   return isIdStart(c) || isDigit(c) || c == u'$';
 }
 
-// Every word of every statement is compared with the keywords: ASCII here, anything else by Qt,
-// whose case folding takes some other characters for ASCII letters.
 bool is(QStringView word, QLatin1StringView keyword) {
-  if (word.size() != keyword.size()) return false;
-  for (qsizetype i = 0; i < word.size(); ++i) {
-    const char16_t c = word[i].unicode();
-    if (c >= 0x80) return word.compare(keyword, Qt::CaseInsensitive) == 0;
-    const char k = keyword[i].toLatin1();  // the keywords are lower-case ASCII
-    if ((c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c) != char16_t(k)) return false;
-  }
-  return true;
+  return sql::EqualsIgnoringCase(word, keyword);
 }
 
 // Where a literal stands, as far as taking it out goes.
