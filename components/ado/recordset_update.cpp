@@ -24,20 +24,12 @@ struct Token {
   }
 };
 
-// The name a Word or QuotedName stands for ("[a]]b]" -> "a]b"), as sql::NameOf reads it.
 QString nameOf(const Token &token) {
-  if (token.kind != TokenKind::QuotedName) return token.text.toString();
-  const QChar close = token.text.front() == u'[' ? u']' : u'"';
-  QString inner = token.text.sliced(1, token.text.size() - 2).toString();
-  return inner.replace(QString(2, close), QString(close));
+  return sql::NameOf(token.kind, token.text);
 }
 
-// The value of a String token ("N'it''s'" -> "it's"), as sql::StringValue reads it.
 QString stringValue(const Token &token) {
-  const qsizetype open = token.text.indexOf(u'\'');
-  return token.text.sliced(open + 1, token.text.size() - open - 2)
-      .toString()
-      .replace(QLatin1String("''"), QLatin1String("'"));
+  return sql::StringValue(token.text);
 }
 
 bool isName(const Token &t) {

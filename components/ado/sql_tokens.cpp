@@ -180,15 +180,24 @@ QString Join(const QList<Token> &tokens) {
 }
 
 QString NameOf(const Token &token) {
-  if (token.kind != TokenKind::QuotedName) return token.text;
-  const QChar close = token.text.front() == u'[' ? u']' : u'"';
-  QString inner = token.text.mid(1, token.text.size() - 2);
+  return token.kind == TokenKind::QuotedName ? NameOf(token.kind, token.text) : token.text;
+}
+
+QString NameOf(TokenKind kind, QStringView text) {
+  if (kind != TokenKind::QuotedName) return text.toString();
+  const QChar close = text.front() == u'[' ? u']' : u'"';
+  QString inner = text.sliced(1, text.size() - 2).toString();
   return inner.replace(QString(2, close), QString(close));
 }
 
 QString StringValue(const Token &token) {
-  const qsizetype open = token.text.indexOf(u'\'');
-  return token.text.mid(open + 1, token.text.size() - open - 2)
+  return StringValue(QStringView(token.text));
+}
+
+QString StringValue(QStringView text) {
+  const qsizetype open = text.indexOf(u'\'');
+  return text.sliced(open + 1, text.size() - open - 2)
+      .toString()
       .replace(QLatin1String("''"), QLatin1String("'"));
 }
 

@@ -101,10 +101,13 @@ std::optional<QList<TokenSpan>> TokenizeSpans(const QString &sql);
 
 QString Join(const QList<Token> &tokens);
 
-// The name a Word or QuotedName stands for ("[a]]b]" -> "a]b").
+// The name a Word or QuotedName stands for ("[a]]b]" -> "a]b"); also for a token's text seen
+// through a view.
 QString NameOf(const Token &token);
+QString NameOf(TokenKind kind, QStringView text);
 // The value of a String token ("N'it''s'" -> "it's").
 QString StringValue(const Token &token);
+QString StringValue(QStringView text);
 // A T-SQL string literal with apostrophes doubled.
 QString QuoteString(const QString &value);
 
