@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <cmath>
 
 namespace runtime {
 namespace {
@@ -50,6 +51,15 @@ QString dateTimeText(const QDateTime &dt) {
   return QString(reinterpret_cast<const QChar *>(text), 19);
 }
 
+// The shortest digits that read back as the same number, as Qt writes them, but never in the
+// exponent form between 0.0001 and 1e15: Qt writes 200000 as "2e+05" where that is shorter, and
+// an amount read from that text would be 2.
+QString numberText(double d) {
+  const double magnitude = std::fabs(d);
+  const bool plain = magnitude >= 1e-4 && magnitude < 1e15;
+  return QString::number(d, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
+}
+
 }  // namespace
 
 QString TextOf(const QVariant &v) {
@@ -58,9 +68,7 @@ QString TextOf(const QVariant &v) {
     case QMetaType::QString:
       return *static_cast<const QString *>(v.constData());
     case QMetaType::Double:
-      // What QVariant::toString() gives, without its conversion lookup.
-      return QString::number(*static_cast<const double *>(v.constData()), 'g',
-                             QLocale::FloatingPointShortest);
+      return numberText(*static_cast<const double *>(v.constData()));
     case QMetaType::QDate:
       return dateText(v.toDate());
     case QMetaType::QDateTime:

@@ -14,7 +14,8 @@ inline bool IsEmpty(const QVariant &v) {
   return !v.isValid();
 }
 
-// Text of a value, with Null and Empty reading as empty text.
+// Text of a value, with Null and Empty reading as empty text. Numbers are written in full between
+// 0.0001 and 1e15 (200000, not "2e+05"), as the amounts read back from them need.
 QString TextOf(const QVariant &v);
 
 }  // namespace runtime

@@ -42,6 +42,13 @@ TEST(TextOf, WritesDatesAndNumbersAsQtDoes) {
                             INFINITY,
                             -INFINITY};
   for (double n : numbers) EXPECT_EQ(TextOf(n), QVariant(n).toString()) << n;
+  // Where Qt would take the exponent form for being shorter, the number is written in full: an
+  // amount read back from "2e+05" is 2.
+  const std::pair<double, const char *> plain[] = {
+      {100000.0, "100000"}, {-200000.0, "-200000"}, {1e6, "1000000"},   {1e14, "100000000000000"},
+      {0.0001, "0.0001"},   {-0.0001, "-0.0001"},   {120000.0, "120000"}, {1e15, "1e+15"},
+      {1e-5, "1e-05"},      {0.00015, "0.00015"}};
+  for (const auto &[n, text] : plain) EXPECT_EQ(TextOf(n), QLatin1String(text)) << n;
   EXPECT_EQ(TextOf(QStringLiteral("texto")), QStringLiteral("texto"));
   EXPECT_EQ(TextOf(runtime::Null()), QString());
   EXPECT_EQ(TextOf(QVariant()), QString());
