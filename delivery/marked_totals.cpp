@@ -17,6 +17,20 @@ namespace {
 runtime::Currency cellAmount(const QStringList &cells, DocumentFigure figure) {
   return runtime::Currency::fromRaw(cells.value(Fig(figure)).toLongLong());
 }
+
+// Decimal digits written from the right into a buffer: five per listed row.
+QString integerText(std::int64_t value) {
+  char buffer[24];
+  char *const end = buffer + sizeof buffer;
+  char *p = end;
+  std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+  do {
+    *--p = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--p = '-';
+  return QString::fromLatin1(p, end - p);
+}
 }  // namespace
 
 Figures &Figures::operator+=(const Figures &o) {
@@ -43,11 +57,11 @@ void AppendRowFigures(QStringList &cells, runtime::Currency kilos, runtime::Curr
                       runtime::Currency m3, runtime::Currency importe, int renglones) {
   // In currency units (1/10000), read back without any locale.
   cells.resize(kDocumentRowCells);
-  cells[Fig(DocumentFigure::Kilos)] = QString::number(kilos.raw());
-  cells[Fig(DocumentFigure::Bultos)] = QString::number(bultos.raw());
-  cells[Fig(DocumentFigure::M3)] = QString::number(m3.raw());
-  cells[Fig(DocumentFigure::Importe)] = QString::number(importe.raw());
-  cells[Fig(DocumentFigure::Renglones)] = QString::number(renglones);
+  cells[Fig(DocumentFigure::Kilos)] = integerText(kilos.raw());
+  cells[Fig(DocumentFigure::Bultos)] = integerText(bultos.raw());
+  cells[Fig(DocumentFigure::M3)] = integerText(m3.raw());
+  cells[Fig(DocumentFigure::Importe)] = integerText(importe.raw());
+  cells[Fig(DocumentFigure::Renglones)] = integerText(renglones);
 }
 
 Figures RowFigures(const ui::ListModel &model, int row) {

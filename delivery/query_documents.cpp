@@ -123,6 +123,8 @@ namespace {
 
 using runtime::Currency;
 
+constexpr long kProgressRows = 256;
+
 // Running totals are doubles; each value is added in currency arithmetic.
 void AddAmount(double &total, const Currency &amount) {
   total = (Currency::fromDouble(total) + amount).toDouble();
@@ -218,35 +220,38 @@ void FrmCEC::CargarCPTE() {
                                 ColumnOf(*rs, "FechaEntCpte")};
         // A failing statement of a row asks the operator: retry it, go on with the row's next
         // statement, or stop with the rows so far. The row's steps are made once and run per row.
-        auto value = [&](int column) { return delivery::FieldText(rs->Fields().Item(column).Value()); };
+        auto field = [&](int column) { return rs->Fields().Item(column).Value(); };
+        auto value = [&](int column) { return delivery::FieldText(field(column)); };
+        // The column shows the amount of the trimmed text; a number's text has nothing to trim.
+        auto shownAmount = [](const QVariant &v) {
+          return v.typeId() == QMetaType::Double ? maker::ValueToAmount(v)
+                                                 : maker::TextToAmount(delivery::FieldText(v).trimmed());
+        };
         Currency kg, bl, mc, imp;
         QString tc, id;
-        QString importeTexto;  // read once for the total and the column; null until read
         int paquetes = 0;
         const std::vector<runtime::Step> row = {
             [&] {
               kg = bl = mc = imp = Currency();
               tc.clear();
               id.clear();
-              importeTexto = QString();
               paquetes = 0;
               documentos += 1;
             },
             [&] {
-              kg = maker::TextToAmount(value(c.kg));
+              kg = maker::ValueToAmount(field(c.kg));
               AddAmount(kilos, kg);
             },
             [&] {
-              bl = maker::TextToAmount(value(c.bl));
+              bl = maker::ValueToAmount(field(c.bl));
               AddAmount(bultos, bl);
             },
             [&] {
-              mc = maker::TextToAmount(value(c.m3));
+              mc = maker::ValueToAmount(field(c.m3));
               AddAmount(m3, mc);
             },
             [&] {
-              importeTexto = value(c.importe);
-              imp = maker::TextToAmount(importeTexto);
+              imp = maker::ValueToAmount(field(c.importe));
               AddAmount(importe, imp);
             },
             [&] {
@@ -271,10 +276,8 @@ void FrmCEC::CargarCPTE() {
               cells[Col(DocumentColumn::Fecha)] = value(c.fecha);
               cells[Col(DocumentColumn::Cuenta)] = value(c.cuenta);
               cells[Col(DocumentColumn::RazonSocial)] = value(c.nombre);
-              cells[Col(DocumentColumn::Importe)] = maker::PadToWidth(
-                  shell::FmtMoneda((importeTexto.isNull() ? value(c.importe) : importeTexto).trimmed(), -1,
-                                   false),
-                  12);
+              cells[Col(DocumentColumn::Importe)] =
+                  maker::PadToWidth(shell::FmtMoneda(shownAmount(field(c.importe)), -1, false), 12);
               cells[Col(DocumentColumn::Cantidad)] = maker::PadToWidth(QString::number(paquetes), 12);
               cells[Col(DocumentColumn::Domicilio)] = value(c.domicilio);
               cells[Col(DocumentColumn::Localidad)] = value(c.localidad);
@@ -282,8 +285,11 @@ void FrmCEC::CargarCPTE() {
               cells[Col(DocumentColumn::FechaEntrega)] = value(c.fechaEntCpte);
               delivery::AppendRowFigures(cells, kg, bl, mc, imp, paquetes);
               rows.append(std::move(cells));
-              db::ReportProgress(long(rows.size()), rs->RecordCount(),
-                                 QStringLiteral("Cargando comprobantes"));
+              // The status bar repaints a few times a second at most: told of the first row, every
+              // few hundred and the last.
+              const long done = long(rows.size());
+              if (done == 1 || done % kProgressRows == 0 || done >= rs->RecordCount())
+                db::ReportProgress(done, rs->RecordCount(), QStringLiteral("Cargando comprobantes"));
             },
             [&] { rs->MoveNext(); },
         };

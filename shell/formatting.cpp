@@ -15,13 +15,6 @@ namespace shell {
 
 namespace {
 
-// Digits of the whole part, grouped by three with the separator when one is given.
-QString WholeDigits(QString digits, const QString &separator) {
-  if (separator.isEmpty()) return digits;
-  for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, separator);
-  return digits;
-}
-
 // A date of a setting ("dd/mm/yyyy" as the program writes them, or ISO).
 QDate DateOf(const QString &text) {
   const QString t = text.trimmed();
@@ -59,31 +52,62 @@ int DecimalesRegionales() {
   return digits;
 }
 
-QString FmtMoneda(const QString &valor, int decimales, bool conSeparadorMiles) {
-  if (decimales == kSinFormato) return valor;
+namespace {
+
+// The decimals FmtMoneda's code asks for.
+int DecimalesPedidos(int decimales) {
   int d = decimales;
   if (d == kDecimalesConfig) d = rules::Number(CachedSettings().gCantidadDecimales);
   if (d == 0) d = DecimalesRegionales();
   if (d == kSinDecimales) d = 0;
   if (d < 0)
     throw runtime::RuntimeError(runtime::err::InvalidProcedureCall, QStringLiteral("Argumento no válido."));
+  return d;
+}
 
-  const QLocale locale = maker::RegionalLocale();
+// Written straight from the amount's digits: every listed row's amount comes here.
+QString TextoImporte(runtime::Currency importe, int decimales, bool conSeparadorMiles) {
+  const maker::RegionalMarks marks = maker::CurrentRegionalMarks();
   // Currency holds four decimals: more are zeros.
-  const runtime::Currency amount = maker::TextToAmount(valor).rounded(std::min(d, 4));
-  QString text = amount.toText(std::min(d, 4));  // "-1234.5600"
-  const bool negative = text.startsWith(QLatin1Char('-'));
-  if (negative) text.remove(0, 1);
-  const qsizetype point = text.indexOf(QLatin1Char('.'));
-  const QString whole = point < 0 ? text : text.left(point);
-  QString fraction = point < 0 ? QString() : text.mid(point + 1);
-  fraction = fraction.leftJustified(d, QLatin1Char('0'));
+  const int kept = std::min(decimales, 4);
+  const std::int64_t raw = importe.rounded(kept).raw();
+  const bool negative = raw < 0;
+  const std::uint64_t magnitude = negative ? 0 - std::uint64_t(raw) : std::uint64_t(raw);
 
-  QString result = WholeDigits(whole, conSeparadorMiles ? locale.groupSeparator() : QString()) +
-                   locale.decimalPoint() + fraction;
-  if (negative) result.prepend(QLatin1Char('-'));
-  if (d == 0 && (result.endsWith(QLatin1Char('.')) || result.endsWith(QLatin1Char(',')))) result.chop(1);
-  return result;
+  char16_t digits[24];
+  int count = 0;
+  std::uint64_t whole = magnitude / runtime::Currency::Scale;
+  do {
+    digits[count++] = char16_t(u'0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+
+  QString text;
+  text.reserve(count + count / 3 * std::max<int>(1, marks.groupText.size()) + decimales + 4);
+  if (negative) text.append(QLatin1Char('-'));
+  for (int i = count - 1; i >= 0; --i) {
+    text.append(QChar(digits[i]));
+    if (conSeparadorMiles && i > 0 && i % 3 == 0) text.append(marks.groupText);
+  }
+  text.append(marks.decimalText);
+  std::uint64_t fraction = magnitude % runtime::Currency::Scale;
+  for (int i = 0, unit = 1000; i < decimales; ++i, unit /= 10)
+    text.append(QChar(i < kept ? char16_t(u'0' + fraction / unit % 10) : u'0'));
+  if (decimales == 0 && (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(',')))) text.chop(1);
+  return text;
+}
+
+}  // namespace
+
+QString FmtMoneda(const QString &valor, int decimales, bool conSeparadorMiles) {
+  if (decimales == kSinFormato) return valor;
+  const int d = DecimalesPedidos(decimales);
+  return TextoImporte(maker::TextToAmount(valor), d, conSeparadorMiles);
+}
+
+QString FmtMoneda(runtime::Currency importe, int decimales, bool conSeparadorMiles) {
+  if (decimales == kSinFormato) return importe.toPlainText();
+  return TextoImporte(importe, DecimalesPedidos(decimales), conSeparadorMiles);
 }
 
 QString FormatoFechaHora() {

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "currency.h"
+
 namespace shell {
 
 // Decimal codes of FmtMoneda.
@@ -15,6 +17,8 @@ inline constexpr int kDecimalesRegional = 0;  // the regional number of fraction
 // asked for, with the regional decimal (and, when asked, thousands) characters. Errors of the
 // conversion go to the caller.
 QString FmtMoneda(const QString &valor, int decimales, bool conSeparadorMiles);
+// The same for an amount already read; kSinFormato gives its plain text ("1234.5").
+QString FmtMoneda(runtime::Currency importe, int decimales, bool conSeparadorMiles);
 
 // Patterns of dates and times in stored text (VB format patterns: "mm" after "hh" is minutes).
 QString FormatoFechaHora();  // "dd/mm/yy hh:mm"

@@ -36,7 +36,8 @@ RegionalMarks CurrentRegionalMarks() {
   thread_local RegionalMarks marks;
   if (const int now = generation.load(); now != seen) {
     const QLocale locale = RegionalLocale();
-    marks = {oneChar(locale.decimalPoint(), u'.'), oneChar(locale.groupSeparator(), u',')};
+    marks = {oneChar(locale.decimalPoint(), u'.'), oneChar(locale.groupSeparator(), u','),
+             locale.decimalPoint(), locale.groupSeparator()};
     seen = now;
   }
   return marks;

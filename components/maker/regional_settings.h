@@ -14,6 +14,8 @@ void UseSystemLocale();
 struct RegionalMarks {
   QChar decimal;
   QChar group;
+  QString decimalText;  // the locale's own, as amounts are written with them
+  QString groupText;
 };
 RegionalMarks CurrentRegionalMarks();
 

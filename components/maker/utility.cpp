@@ -1,6 +1,7 @@
 #include "utility.h"
 
 #include <QStringDecoder>
+#include <cmath>
 #include <limits>
 
 #include "dialogs.h"
@@ -111,6 +112,21 @@ QVariant FieldValue(const QVariant &value) {
 
 runtime::Currency TextToAmount(const QString &text) {
   return runtime::Currency::fromRaw(leadingAmountRaw(text));
+}
+
+runtime::Currency ValueToAmount(const QVariant &value) {
+  if (value.typeId() == QMetaType::Double) {
+    // Below 1e11 two numbers of at most four decimals are never the same double, so the shortest
+    // digits of one that reads back from a whole number of ten-thousandths are those of that number.
+    const double d = *static_cast<const double *>(value.constData());
+    const double magnitude = std::fabs(d);
+    if (d == 0) return {};
+    if (magnitude >= 1e-4 && magnitude < 1e11) {
+      const double raw = std::nearbyint(d * runtime::Currency::Scale);
+      if (raw / runtime::Currency::Scale == d) return runtime::Currency::fromRaw(std::int64_t(raw));
+    }
+  }
+  return TextToAmount(runtime::TextOf(FieldValue(value)));
 }
 
 int TextToInteger(const QString &text) {

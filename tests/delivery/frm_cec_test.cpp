@@ -478,6 +478,21 @@ TEST_F(FrmCecSmallFixture, RowsTotalsAndCaptions) {
   EXPECT_EQ(f.ListView1->SubItems(0, Col(DocumentColumn::Importe)), QStringLiteral("     1234,50"));
 }
 
+// Round figures whose shortest text would take the exponent form ("2e+05") read in full.
+TEST_F(FrmCecSmallFixture, RoundHundredsOfThousandsReadInFull) {
+  FrmCEC &f = withTwoDocuments();
+  Execute(QStringLiteral("UPDATE MV_CPTE SET Importe = 200000, Kg = 100000 WHERE TC = 'NC'"));
+  Execute(
+      QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IdComprobante, Renglon, IdArticulo, Cantidad) VALUES "
+                     "('NC', '000100000002A', 1, 'A1', 100000)"));
+  f.CmdGenerar->click();
+  ASSERT_EQ(f.ListView1->Count(), 2);
+  EXPECT_EQ(f.ListView1->SubItems(1, Col(DocumentColumn::Importe)), QStringLiteral("   200000.00"));
+  EXPECT_EQ(f.ListView1->SubItems(1, Col(DocumentColumn::Cantidad)), QStringLiteral("      100000"));
+  EXPECT_EQ(f.LblImporte->text(), QStringLiteral("201234.50"));
+  EXPECT_EQ(f.LblKilos->text(), QStringLiteral("100012.25"));
+}
+
 TEST_F(FrmCecSmallFixture, FailingRowAsksAndLeavingKeepsRowsAndCaptions) {
   FrmCEC &f = withTwoDocuments();
   // The second document's packages do not fit a whole number: the row fails.

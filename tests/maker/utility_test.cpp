@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <cmath>
+#include <optional>
+#include <random>
 
 #include "maker_test_support.h"
 #include "qt_gtest.h"
@@ -70,6 +73,49 @@ TEST(TextToAmount, NumbersBeyondTheCurrencyRangeRaiseOverflow) {
     } catch (const runtime::RuntimeError &e) {
       EXPECT_EQ(e.number, maker::kOverflow);
     }
+  }
+}
+
+// A field's amount is its text's amount; numbers skip the text, so both ways must agree on
+// every value, round hundreds of thousands included (Qt alone would write 200000 as "2e+05").
+TEST(ValueToAmount, IsTheAmountOfTheValuesText) {
+  PinnedLocale locale("es_AR");
+  EXPECT_EQ(maker::ValueToAmount(200000.0).raw(), 2000000000);
+  EXPECT_EQ(maker::ValueToAmount(-0.0001).raw(), -1);
+
+  QList<QVariant> values = {0.0,       -0.0,       1e-4,       -1e-4,       0.99999e-4,  1e11,
+                            99999999999.9999,      1e11 - 0.5, 1e15,        1e20,        0.1 + 0.2,
+                            1.23456,   0.00005,    0.00015,    2.5e-5,      NAN,         INFINITY,
+                            -INFINITY, QString(" 12,5"), QStringLiteral("x"), runtime::Null(), QVariant(),
+                            qlonglong(7)};
+  std::mt19937_64 random(20261213);
+  for (int i = 0; i < 200000; ++i) {
+    const std::int64_t whole = std::int64_t(random() % 2000000000000000ULL) - 1000000000000000LL;
+    const int scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const double magnitude = std::pow(10.0, int(random() % 16) - 5);
+    switch (i % 3) {
+      case 0:  // amounts as a money or decimal column holds them
+        values.append(double(whole % std::int64_t(1e12 * scale[i % 5])) / scale[i % 5]);
+        break;
+      case 1:  // more decimals than an amount keeps
+        values.append(double(whole) / scale[i % 7] / 1e6 * magnitude);
+        break;
+      default:  // any double near a power of ten
+        values.append(std::nextafter(magnitude, (random() & 1) ? 0.0 : 1e300) * ((random() & 1) ? 1 : -1));
+    }
+  }
+  for (const QVariant &v : values) {
+    SCOPED_TRACE(runtime::TextOf(v).toStdString());
+    std::optional<std::int64_t> viaText, direct;
+    try {
+      viaText = TextToAmount(runtime::TextOf(maker::FieldValue(v))).raw();
+    } catch (const runtime::RuntimeError &) {
+    }
+    try {
+      direct = maker::ValueToAmount(v).raw();
+    } catch (const runtime::RuntimeError &) {
+    }
+    ASSERT_EQ(direct, viaText);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "formatting.h"
 
 #include "regional_settings.h"
+#include "utility.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -32,6 +33,10 @@ TEST_F(Formatting, FmtMonedaFollowsTheRegionalSettings) {
       {"0.5", 0, false, "0.50", "0,50"},  // the locale's two fractional digits
       {"", 2, false, "0.00", "0,00"},
       {"1.5", 6, false, "1.500000", "1,500000"},
+      {"-0.004", 2, false, "0.00", "0,00"},  // no sign on what rounds to zero
+      {"999.995", 2, true, "1,000.00", "1.000,00"},
+      {"-1234567890.12345", 4, true, "-1,234,567,890.1234", "-1.234.567.890,1234"},
+      {"123456", 2, true, "123,456.00", "123.456,00"},
       {"no es un número", -3, true, "no es un número", "no es un número"},
   };
   for (const auto &[locale, english] : {std::pair{QLocale(QLocale::English, QLocale::UnitedStates), true},
@@ -41,7 +46,11 @@ TEST_F(Formatting, FmtMonedaFollowsTheRegionalSettings) {
       SCOPED_TRACE(locale.name().toStdString() + " " + c.valor + " " + std::to_string(c.decimales));
       QString valor = QString::fromUtf8(c.valor);
       if (!english) valor.replace(QLatin1Char('.'), QLatin1Char(','));  // typed with the regional decimal
-      EXPECT_EQ(shell::FmtMoneda(valor, c.decimales, c.miles), QString::fromUtf8(english ? c.enUS : c.esAR));
+      const QString expected = QString::fromUtf8(english ? c.enUS : c.esAR);
+      EXPECT_EQ(shell::FmtMoneda(valor, c.decimales, c.miles), expected);
+      // An amount already read gives the same text.
+      if (c.decimales != shell::kSinFormato)
+        EXPECT_EQ(shell::FmtMoneda(maker::TextToAmount(valor), c.decimales, c.miles), expected);
     }
   }
 }
