@@ -17,47 +17,45 @@ int bindText(sqlite3_stmt *stmt, int index, const QString &text) {
   return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-QVariant rawValue(sqlite3_stmt *stmt, int i, TextReader &texts) {
-  switch (sqlite3_column_type(stmt, i)) {
+QVariant rawValue(sqlite3_value *value, int i, TextReader &texts) {
+  switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-      return qlonglong(sqlite3_column_int64(stmt, i));
+      return qlonglong(sqlite3_value_int64(value));
     case SQLITE_FLOAT:
-      return sqlite3_column_double(stmt, i);
+      return sqlite3_value_double(value);
     case SQLITE_TEXT:
-      return texts.read(stmt, i);
+      return texts.read(value, i);
     case SQLITE_BLOB:
-      return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
-                        sqlite3_column_bytes(stmt, i));
+      return QByteArray(static_cast<const char *>(sqlite3_value_blob(value)), sqlite3_value_bytes(value));
     default:
       return runtime::Null();
   }
 }
 
 // A value of a column with a declared type, in that type where the stored value allows.
-QVariant typedValue(sqlite3_stmt *stmt, int i, int adoType, DateReader &dates, TextReader &texts) {
-  const int stored = sqlite3_column_type(stmt, i);
+QVariant typedValue(sqlite3_value *value, int i, int adoType, DateReader &dates, TextReader &texts) {
+  const int stored = sqlite3_value_type(value);
   if (stored == SQLITE_NULL) return runtime::Null();
   const bool number = stored == SQLITE_INTEGER || stored == SQLITE_FLOAT;
   switch (adoType) {
     case adBoolean:
-      return stored == SQLITE_INTEGER ? QVariant(sqlite3_column_int64(stmt, i) != 0)
-                                      : rawValue(stmt, i, texts);
+      return stored == SQLITE_INTEGER ? QVariant(sqlite3_value_int64(value) != 0) : rawValue(value, i, texts);
     case adCurrency:
     case adNumeric:
     case adDecimal:
     case adDouble:
     case adSingle:
-      return number ? QVariant(sqlite3_column_double(stmt, i)) : rawValue(stmt, i, texts);
+      return number ? QVariant(sqlite3_value_double(value)) : rawValue(value, i, texts);
     default:
       break;
   }
-  if (IsTextType(adoType)) return texts.read(stmt, i);
+  if (IsTextType(adoType)) return texts.read(value, i);
   if (IsDateType(adoType) && stored == SQLITE_TEXT) {
-    const QString text = texts.read(stmt, i);
+    const QString text = texts.read(value, i);
     if (const auto date = dates.parse(text, false)) return *date;
     return text;
   }
-  return rawValue(stmt, i, texts);
+  return rawValue(value, i, texts);
 }
 
 // The type of a column without a declared type, from the values it holds.
@@ -118,23 +116,27 @@ std::optional<QDateTime> DateReader::parse(const QString &text, bool storedFormO
   return date;
 }
 
-QString TextReader::read(sqlite3_stmt *stmt, int column) {
-  const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-  const int size = sqlite3_column_bytes(stmt, column);
+QString TextReader::read(sqlite3_value *value, int column) {
+  constexpr size_t kMostPerColumn = 4096;
+  constexpr int kTrialReads = 256;
+  const char *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+  const int size = sqlite3_value_bytes(value);
   if (!bytes) return QString::fromUtf8(bytes, size);
   if (size_t(column) >= columns_.size()) columns_.resize(size_t(column) + 1);
   Column &c = columns_[size_t(column)];
-  for (int k = 0; k < c.used; ++k) {
-    const Seen &seen = c.seen[size_t(k)];
-    if (seen.bytes.size() == size_t(size) && std::memcmp(seen.bytes.data(), bytes, size_t(size)) == 0)
-      return seen.text;
+  if (c.sharing && ++c.reads == kTrialReads && c.repeats < kTrialReads / 4) {
+    c.sharing = false;
+    c.seen = {};
   }
-  Seen &slot = c.seen[size_t(c.next)];
-  slot.bytes.assign(bytes, size_t(size));
-  slot.text = QString::fromUtf8(bytes, size);
-  c.used = std::max(c.used, c.next + 1);
-  c.next = (c.next + 1) % int(c.seen.size());
-  return slot.text;
+  if (!c.sharing) return QString::fromUtf8(bytes, size);
+  const std::string_view key(bytes, size_t(size));
+  if (const auto found = c.seen.find(key); found != c.seen.end()) {
+    ++c.repeats;
+    return found->second;
+  }
+  QString text = QString::fromUtf8(bytes, size);
+  if (c.seen.size() < kMostPerColumn) c.seen.emplace(key, text);
+  return text;
 }
 
 int BindValue(sqlite3_stmt *stmt, int index, const QVariant &value) {
@@ -189,9 +191,12 @@ ResultReader::ResultReader(sqlite3_stmt *stmt) : stmt_(stmt) {
 void ResultReader::readRow() {
   QList<QVariant> row;
   row.reserve(result_.columns.size());
-  for (int i = 0; i < result_.columns.size(); ++i)
-    row.append(declared_[i] ? typedValue(stmt_, i, result_.columns[i].type, dates_, texts_)
-                            : rawValue(stmt_, i, texts_));
+  // Each value is read through its column's value object: one call into SQLite per cell.
+  for (int i = 0; i < result_.columns.size(); ++i) {
+    sqlite3_value *value = sqlite3_column_value(stmt_, i);
+    row.append(declared_[i] ? typedValue(value, i, result_.columns[i].type, dates_, texts_)
+                            : rawValue(value, i, texts_));
+  }
   result_.rows.append(std::move(row));
 }
 

@@ -5,9 +5,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QVariant>
-#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "provider.h"
@@ -33,21 +34,23 @@ private:
   QHash<QString, QDateTime> seen_[2];  // by any date form, by the stored form only
 };
 
-// Texts of a result set's columns. A value equal to one of the last few of its column shares that
-// string: a list holds its sellers, types, zones and places once each instead of once per row.
+// Texts of a result set's columns. Equal values of a column share one string: a list holds its
+// customers, sellers, types, zones and places once each instead of once per row. A column whose
+// values hardly repeat (document numbers) stops looking after its first few hundred.
 class TextReader {
 public:
-  QString read(sqlite3_stmt *stmt, int column);
+  QString read(sqlite3_value *value, int column);
 
 private:
-  struct Seen {
-    std::string bytes;
-    QString text;
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
   struct Column {
-    std::array<Seen, 4> seen;
-    int used = 0;
-    int next = 0;  // the slot a new value takes, in turn
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> seen;
+    int reads = 0;
+    int repeats = 0;
+    bool sharing = true;
   };
   std::vector<Column> columns_;
 };
