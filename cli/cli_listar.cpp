@@ -66,7 +66,7 @@ bool ReadRows(const delivery::DocumentQuery &q, QList<QStringList> &rows) {
     cnn.CierraRecordset(rs);
     return true;
   }
-  const std::optional<QHash<QString, QString>> packages = delivery::ReadPackagesByDocument(q.packagesSql);
+  const std::optional<delivery::PackagesByDocument> packages = delivery::ReadPackagesByDocument(q.packagesSql);
   if (!packages) return false;
   using delivery::ColumnOf;
   const int tc = ColumnOf(*rs, "TC"), id = ColumnOf(*rs, "IdComprobante"), fecha = ColumnOf(*rs, "fecha"),
@@ -78,10 +78,10 @@ bool ReadRows(const delivery::DocumentQuery &q, QList<QStringList> &rows) {
     auto value = [&](int column) { return delivery::FieldText(rs->Fields().Item(column).Value()); };
     const QString t = value(tc), n = value(id);
     // A document the packages statement missed (added in between) asks on its own, as the screen.
-    const auto found = packages->constFind(delivery::PackagesKey(t, n));
+    const auto found = packages->constFind({t, n});
     int paquetes = 0;
     if (found != packages->cend()) {
-      paquetes = maker::TextToInteger(*found);
+      paquetes = maker::ValueToInteger(*found);
     } else {
       const std::optional<int> one = delivery::ReadDocumentPackages(t, n);
       if (!one) return false;

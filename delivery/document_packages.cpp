@@ -9,11 +9,7 @@
 
 namespace delivery {
 
-QString PackagesKey(const QString &tc, const QString &idComprobante) {
-  return tc + QChar(0x1f) + idComprobante;
-}
-
-std::optional<QHash<QString, QString>> ReadPackagesByDocument(const QString &packagesSql) {
+std::optional<PackagesByDocument> ReadPackagesByDocument(const QString &packagesSql) {
   db::DB_Dll &cnn = db::SharedConnection();
   QString sql = packagesSql;
   db::RecordsetPtr rs;
@@ -22,14 +18,15 @@ std::optional<QHash<QString, QString>> ReadPackagesByDocument(const QString &pac
     cnn.CierraRecordset(rs);
     return std::nullopt;
   }
-  QHash<QString, QString> packages;
+  PackagesByDocument packages;
+  packages.reserve(rs->RecordCount());
   const int tc = ColumnOf(*rs, "tc");
   const int id = ColumnOf(*rs, "idcomprobante");
   const int cantidad = ColumnOf(*rs, "Cantidad");
   for (; !rs->Eof(); rs->MoveNext()) {
     ado::Fields &fields = rs->Fields();
-    packages.insert(PackagesKey(FieldText(fields.Item(tc).Value()), FieldText(fields.Item(id).Value())),
-                    FieldText(fields.Item(cantidad).Value()));
+    packages.insert({FieldText(fields.Item(tc).Value()), FieldText(fields.Item(id).Value())},
+                    fields.Item(cantidad).Value());
   }
   cnn.CierraRecordset(rs);
   return packages;
@@ -58,7 +55,7 @@ int ColumnOf(ado::Recordset &rs, const char *name) {
 }
 
 QString FieldText(const QVariant &value) {
-  return runtime::TextOf(maker::FieldValue(value));
+  return runtime::TextOf(value);  // Null and Empty are empty text, as the field's value reads
 }
 
 }  // namespace delivery

@@ -13,12 +13,22 @@ class Recordset;
 
 namespace delivery {
 
-// A document's key in the packages map.
-QString PackagesKey(const QString &tc, const QString &idComprobante);
+// A document by its type and number.
+struct DocumentKey {
+  QString tc;
+  QString idComprobante;
+  friend bool operator==(const DocumentKey &, const DocumentKey &) = default;
+};
+inline size_t qHash(const DocumentKey &key, size_t seed = 0) noexcept {
+  return qHashMulti(seed, key.tc, key.idComprobante);
+}
 
-// Each document's packages (the sum's text) by key, from the document query's packages statement;
-// nothing when its recordset could not be opened.
-std::optional<QHash<QString, QString>> ReadPackagesByDocument(const QString &packagesSql);
+// Each listed document's sum of packages as the statement read it (Null for a document without
+// lines); maker::ValueToInteger gives the packages.
+using PackagesByDocument = QHash<DocumentKey, QVariant>;
+
+// The sums of the document query's packages statement; nothing when its recordset could not be opened.
+std::optional<PackagesByDocument> ReadPackagesByDocument(const QString &packagesSql);
 
 // One document's packages by its own statement; nothing when its recordset could not be opened.
 std::optional<int> ReadDocumentPackages(const QString &tc, const QString &idComprobante);

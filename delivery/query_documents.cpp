@@ -173,7 +173,7 @@ void FrmCEC::CargarCPTE() {
   db::RecordsetPtr rs;
   // Each listed document's packages (the sum's text) by TC and number. A document missing there
   // (the statement failed and the operator went on, or it was added in between) asks on its own.
-  std::optional<QHash<QString, QString>> paquetesPorDocumento;
+  std::optional<delivery::PackagesByDocument> paquetesPorDocumento;
   double documentos = 0, kilos = 0, bultos = 0, bultosRenglones = 0, m3 = 0, importe = 0;
   QList<QStringList> rows;
 
@@ -193,7 +193,7 @@ void FrmCEC::CargarCPTE() {
       [&] {
         if (!rs || rs->State() == ado::adStateClosed || rs->Eof()) return;
         paquetesPorDocumento =
-            delivery::ReadPackagesByDocument(sentenciaBultos).value_or(QHash<QString, QString>());
+            delivery::ReadPackagesByDocument(sentenciaBultos).value_or(delivery::PackagesByDocument());
       },
       [&] {
         list->Clear();
@@ -259,11 +259,10 @@ void FrmCEC::CargarCPTE() {
               id = value(c.idComprobante);
             },
             [&] {
-              const auto found = paquetesPorDocumento
-                                     ? paquetesPorDocumento->constFind(delivery::PackagesKey(tc, id))
-                                     : QHash<QString, QString>::const_iterator();
+              const auto found = paquetesPorDocumento ? paquetesPorDocumento->constFind({tc, id})
+                                                      : delivery::PackagesByDocument::const_iterator();
               paquetes = paquetesPorDocumento && found != paquetesPorDocumento->cend()
-                             ? maker::TextToInteger(*found)
+                             ? maker::ValueToInteger(*found)
                              : TotalBultos(tc, id);
             },
             [&] { bultosRenglones += paquetes; },

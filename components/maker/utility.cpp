@@ -98,6 +98,13 @@ std::int64_t leadingAmountRaw(const QString &text) {
   return static_cast<std::int64_t>(raw);
 }
 
+// The amount rounded half to even to a whole number, which must fit 32 bits.
+int wholeOf(runtime::Currency amount) {
+  const std::int64_t whole = amount.rounded(0).raw() / runtime::Currency::Scale;
+  if (whole > std::numeric_limits<int>::max() || whole < std::numeric_limits<int>::min()) overflow();
+  return static_cast<int>(whole);
+}
+
 const QByteArray &encodingKey() {
   static const QByteArray key("Orbitex2");
   return key;
@@ -115,6 +122,11 @@ runtime::Currency TextToAmount(const QString &text) {
 }
 
 runtime::Currency ValueToAmount(const QVariant &value) {
+  constexpr qlonglong kMostWhole = std::numeric_limits<std::int64_t>::max() / runtime::Currency::Scale;
+  if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+    const qlonglong n = value.toLongLong();
+    if (n >= -kMostWhole && n <= kMostWhole) return runtime::Currency::fromRaw(n * runtime::Currency::Scale);
+  }
   if (value.typeId() == QMetaType::Double) {
     // Below 1e11 two numbers of at most four decimals are never the same double, so the shortest
     // digits of one that reads back from a whole number of ten-thousandths are those of that number.
@@ -130,9 +142,11 @@ runtime::Currency ValueToAmount(const QVariant &value) {
 }
 
 int TextToInteger(const QString &text) {
-  const std::int64_t whole = TextToAmount(text).rounded(0).raw() / runtime::Currency::Scale;
-  if (whole > std::numeric_limits<int>::max() || whole < std::numeric_limits<int>::min()) overflow();
-  return static_cast<int>(whole);
+  return wholeOf(TextToAmount(text));
+}
+
+int ValueToInteger(const QVariant &value) {
+  return wholeOf(ValueToAmount(value));
 }
 
 QString PadToWidth(const QString &text, int width) {

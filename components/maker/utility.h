@@ -35,11 +35,15 @@ QVariant FieldValue(const F &field) {
 // number, gives 0. Raises 6 (overflow) beyond the range of a currency.
 runtime::Currency TextToAmount(const QString &text);
 // The amount a field's value reads as: TextToAmount of its text (runtime::TextOf of FieldValue).
-// A number with at most four decimals below 1e11 is that amount as it is, without the text.
+// A whole number, or a number with at most four decimals below 1e11, is that amount as it is,
+// without the text.
 runtime::Currency ValueToAmount(const QVariant &value);
 // The leading number of the text (read as TextToAmount does) rounded half to even to a whole number.
 // Raises 6 (overflow) beyond the 32-bit range.
 int TextToInteger(const QString &text);
+// The same for a field's value: TextToInteger of its text, without the text where ValueToAmount
+// needs none.
+int ValueToInteger(const QVariant &value);
 
 // The text with leading blanks up to the width (display columns that sort by text). Longer text
 // and widths of 0 or less leave it unchanged.

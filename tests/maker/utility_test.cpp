@@ -78,7 +78,7 @@ TEST(TextToAmount, NumbersBeyondTheCurrencyRangeRaiseOverflow) {
 
 // A field's amount is its text's amount; numbers skip the text, so both ways must agree on
 // every value, round hundreds of thousands included (Qt alone would write 200000 as "2e+05").
-TEST(ValueToAmount, IsTheAmountOfTheValuesText) {
+TEST(ValueToAmount, IsTheAmountOfTheValuesTextAndSoIsTheWholeNumber) {
   PinnedLocale locale("es_AR");
   EXPECT_EQ(maker::ValueToAmount(200000.0).raw(), 2000000000);
   EXPECT_EQ(maker::ValueToAmount(-0.0001).raw(), -1);
@@ -87,7 +87,8 @@ TEST(ValueToAmount, IsTheAmountOfTheValuesText) {
                             99999999999.9999,      1e11 - 0.5, 1e15,        1e20,        0.1 + 0.2,
                             1.23456,   0.00005,    0.00015,    2.5e-5,      NAN,         INFINITY,
                             -INFINITY, QString(" 12,5"), QStringLiteral("x"), runtime::Null(), QVariant(),
-                            qlonglong(7)};
+                            qlonglong(7),          qlonglong(-922337203685477), qlonglong(922337203685477),
+                            qlonglong(922337203685478), qlonglong(-4000000000000000000), -12};
   std::mt19937_64 random(20261213);
   for (int i = 0; i < 200000; ++i) {
     const std::int64_t whole = std::int64_t(random() % 2000000000000000ULL) - 1000000000000000LL;
@@ -106,16 +107,18 @@ TEST(ValueToAmount, IsTheAmountOfTheValuesText) {
   }
   for (const QVariant &v : values) {
     SCOPED_TRACE(runtime::TextOf(v).toStdString());
-    std::optional<std::int64_t> viaText, direct;
-    try {
-      viaText = TextToAmount(runtime::TextOf(maker::FieldValue(v))).raw();
-    } catch (const runtime::RuntimeError &) {
-    }
-    try {
-      direct = maker::ValueToAmount(v).raw();
-    } catch (const runtime::RuntimeError &) {
-    }
-    ASSERT_EQ(direct, viaText);
+    const QString text = runtime::TextOf(maker::FieldValue(v));
+    const auto outcome = [](auto read) -> std::optional<std::int64_t> {
+      try {
+        return read();
+      } catch (const runtime::RuntimeError &) {
+        return std::nullopt;
+      }
+    };
+    ASSERT_EQ(outcome([&] { return maker::ValueToAmount(v).raw(); }),
+              outcome([&] { return TextToAmount(text).raw(); }));
+    ASSERT_EQ(outcome([&] { return maker::ValueToInteger(v); }),
+              outcome([&] { return maker::TextToInteger(text); }));
   }
 }
 
