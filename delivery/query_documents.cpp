@@ -227,6 +227,28 @@ void FrmCEC::CargarCPTE() {
           return v.typeId() == QMetaType::Double ? maker::ValueToAmount(v)
                                                  : maker::TextToAmount(delivery::FieldText(v).trimmed());
         };
+        // Rows come by seller and date: a date like the previous row's, and a count of packages
+        // seen before, share their texts.
+        QDate fechaAnterior;
+        QTime horaAnterior;
+        QString fechaTexto;
+        auto fechaDe = [&](const QVariant &v) {
+          if (v.typeId() != QMetaType::QDateTime) return delivery::FieldText(v);
+          const QDateTime &d = *static_cast<const QDateTime *>(v.constData());
+          if (fechaTexto.isNull() || d.date() != fechaAnterior || d.time() != horaAnterior) {
+            fechaAnterior = d.date();
+            horaAnterior = d.time();
+            fechaTexto = delivery::FieldText(v);
+          }
+          return fechaTexto;
+        };
+        QHash<int, QString> textoPaquetes;
+        auto paquetesDe = [&](int n) {
+          auto found = textoPaquetes.constFind(n);
+          if (found == textoPaquetes.cend())
+            found = textoPaquetes.insert(n, maker::PadToWidth(QString::number(n), 12));
+          return *found;
+        };
         Currency kg, bl, mc, imp;
         QString tc, id;
         int paquetes = 0;
@@ -272,12 +294,12 @@ void FrmCEC::CargarCPTE() {
               QStringList cells(delivery::kDocumentRowCells);  // the figures follow the columns
               cells[Col(DocumentColumn::TC)] = tc;
               cells[Col(DocumentColumn::IdComprobante)] = id;
-              cells[Col(DocumentColumn::Fecha)] = value(c.fecha);
+              cells[Col(DocumentColumn::Fecha)] = fechaDe(field(c.fecha));
               cells[Col(DocumentColumn::Cuenta)] = value(c.cuenta);
               cells[Col(DocumentColumn::RazonSocial)] = value(c.nombre);
               cells[Col(DocumentColumn::Importe)] =
                   maker::PadToWidth(shell::FmtMoneda(shownAmount(field(c.importe)), -1, false), 12);
-              cells[Col(DocumentColumn::Cantidad)] = maker::PadToWidth(QString::number(paquetes), 12);
+              cells[Col(DocumentColumn::Cantidad)] = paquetesDe(paquetes);
               cells[Col(DocumentColumn::Domicilio)] = value(c.domicilio);
               cells[Col(DocumentColumn::Localidad)] = value(c.localidad);
               cells[Col(DocumentColumn::Vendedor)] = value(c.idVendedor);
