@@ -292,7 +292,8 @@ private:
   }
 
   static int openHandle(const QByteArray &name, int flags, const char *firstStatements, sqlite3 **db) {
-    int rc = sqlite3_open_v2(name.constData(), db, flags, nullptr);
+    // A connection is used by one thread at a time: SQLite need not lock it on every call.
+    int rc = sqlite3_open_v2(name.constData(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return rc;
     sqlite3_extended_result_codes(*db, 1);
     // An unknown "name" must be an unknown column, never a text constant.
