@@ -287,6 +287,51 @@ QString adaptedOrError(const QString &sql, ado::embedded::DateColumns *dates, bo
   }
 }
 
+// A save's date statement takes the plain UPDATE path: whatever that path accepts comes out as the
+// full adaptation writes it, the error for a literal that is no date included.
+TEST(TsqlAdapter, PlainUpdatesComeOutAsTheFullAdaptationWritesThem) {
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, kFixture, nullptr, nullptr, nullptr), SQLITE_OK);
+  ado::embedded::DeclaredDateColumns dates(db);
+  auto plainOrError = [&](const QString &sql) -> std::optional<QString> {
+    try {
+      return ado::embedded::AdaptPlainUpdate(sql, &dates);
+    } catch (const ado::embedded::NotADate &) {
+      return QStringLiteral("241");
+    }
+  };
+  const QStringList heads = {"update v_mv_cpte set ", "UPDATE  mv_cpte  SET ", " Update Clientes set ",
+                             "update [v_mv_cpte] set ", "update dbo.mv_cpte set ", "update v_mv_cpte a set ",
+                             "update where set ", "update isnull set "};
+  const QStringList sets = {"fechaentrega = '13/12/2026'", "FechaEntCpte='2026-12-13 10:11:12'",
+                            "Alta = ''", "Alta = '  '", "Alta = 'abc'", "Nombre = 'O''Brien'",
+                            "fecha = '31/02/2026', Nombre = 'x'", "Alta = '1/2/24' , Codigo = '   1'",
+                            "Alta = N'1/2/24'", "Saldo = 1", "Alta = ?", "left = 'a'"};
+  const QStringList wheres = {" where tc = 'FA' and idcomprobante = '0001000000015'",
+                              " WHERE Nombre = 'it''s'  AND  Alta = '31/12/2023'", " where Fecha = '1/11/2023'",
+                              " where tc = 'FA'", " where tc = 'FA' or tc = 'NC'", " where tc = 'FA';",
+                              " where (tc = 'FA')", " where tc = 'FA' -- x", "where tc = 'FA'", "",
+                              " where tc = 'FA'  ", " where tc = 'FA' and"};
+  int taken = 0;
+  for (const QString &head : heads)
+    for (const QString &set : sets)
+      for (const QString &where : wheres) {
+        const QString sql = head + set + where;
+        const std::optional<QString> plain = plainOrError(sql);
+        if (!plain) continue;
+        ++taken;
+        EXPECT_EQ(*plain, adaptedOrError(sql, &dates, true)) << sql.toStdString();
+      }
+  // The well-formed ones (eight assignments, five conditions) of the first three heads, and no other.
+  EXPECT_EQ(taken, 3 * 8 * 5);
+  EXPECT_EQ(plainOrError(QStringLiteral("update v_mv_cpte set FechaEntCpte = '13/12/2026' where tc = 'FA' "
+                                        "and idcomprobante = '0001000000015'")),
+            QStringLiteral("update v_mv_cpte set FechaEntCpte = '2026-12-13 00:00:00' where tc = 'FA' and "
+                           "idcomprobante = '0001000000015'"));
+  sqlite3_close(db);
+}
+
 TEST(TsqlAdapter, QuickScanPassesOnlyWhatTheFullAdaptationLeavesAlone) {
   sqlite3 *db = nullptr;
   ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);

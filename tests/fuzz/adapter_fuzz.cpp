@@ -1,7 +1,8 @@
 // Fuzz target of the T-SQL adapter. Besides not crashing or hanging, the adapted text keeps every
 // literal and quoted name of the input, in order and unchanged, except that a literal may become a
 // stored date (in a date context) and a leading "dbo" name may go; no two of them merge into one.
-// A statement the quick scan lets through is one the full adaptation leaves as it is.
+// A statement the quick scan lets through is one the full adaptation leaves as it is, and the plain
+// UPDATE path writes what the full adaptation writes.
 #include <QString>
 #include <cstdint>
 #include <cstdio>
@@ -69,7 +70,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   } catch (const embedded::NotADate &) {
     if (embedded::NeedsNoAdaptation(in, &dates))
       violated("the quick scan passed a statement with a date", in, in);
+    try {
+      embedded::AdaptTsqlFully(in, &dates);
+      violated("a literal that is no date to the plain UPDATE path only", in, in);
+    } catch (const embedded::NotADate &) {
+    }
     return 0;
+  }
+  // The plain UPDATE path gives what the full adaptation gives, its error included.
+  try {
+    if (const auto plain = embedded::AdaptPlainUpdate(in, &dates)) {
+      QString full;
+      try {
+        full = embedded::AdaptTsqlFully(in, &dates);
+      } catch (const embedded::NotADate &) {
+        violated("the plain UPDATE path missed a literal that is no date", in, *plain);
+      }
+      if (*plain != full) violated("the plain UPDATE path differs from the full adaptation", in, *plain);
+    }
+  } catch (const embedded::NotADate &) {
+    try {
+      embedded::AdaptTsqlFully(in, &dates);
+      violated("the plain UPDATE path found a literal that is no date where the full one did not", in, out);
+    } catch (const embedded::NotADate &) {
+    }
   }
   // The quick scan only ever hands back what the full adaptation would.
   if (embedded::NeedsNoAdaptation(in, &dates) && embedded::AdaptTsqlFully(in, &dates) != in)

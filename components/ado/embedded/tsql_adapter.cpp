@@ -171,6 +171,29 @@ struct Operand {
   Kind kind;
 };
 
+// A literal SQL Server converts to a date, as stored date text; raises NotADate for one that names
+// none.
+void convertLiteral(Token &tok) {
+  // A save writes the same date into every document: the last one converted is kept.
+  thread_local QString lastLiteral, lastConverted;
+  if (!lastLiteral.isNull() && tok.text == lastLiteral) {
+    tok.text = lastConverted;
+    return;
+  }
+  const QString literal = tok.text;
+  const QString value = sql::StringValue(tok);
+  if (ParseStoredDate(value)) return;
+  if (value.trimmed().isEmpty()) {  // SQL Server reads a blank as its day zero
+    tok.text = QStringLiteral("'1900-01-01 00:00:00'");
+  } else {
+    const auto date = ParseDateValue(value);
+    if (!date) throw NotADate{};
+    tok.text = sql::QuoteString(StoredDateText(*date));
+  }
+  lastLiteral = literal;
+  lastConverted = tok.text;
+}
+
 class Adapter {
 public:
   Adapter(QList<Token> tokens, DateColumns *dates)
@@ -531,27 +554,6 @@ private:
       p = close + 1;
       if (p < to && at(p).isSymbol(u",")) ++p;
     }
-  }
-
-  static void convertLiteral(Token &tok) {
-    // A save writes the same date into every document: the last one converted is kept.
-    thread_local QString lastLiteral, lastConverted;
-    if (!lastLiteral.isNull() && tok.text == lastLiteral) {
-      tok.text = lastConverted;
-      return;
-    }
-    const QString literal = tok.text;
-    const QString value = sql::StringValue(tok);
-    if (ParseStoredDate(value)) return;
-    if (value.trimmed().isEmpty()) {  // SQL Server reads a blank as its day zero
-      tok.text = QStringLiteral("'1900-01-01 00:00:00'");
-    } else {
-      const auto date = ParseDateValue(value);
-      if (!date) throw NotADate{};
-      tok.text = sql::QuoteString(StoredDateText(*date));
-    }
-    lastLiteral = literal;
-    lastConverted = tok.text;
   }
 
   void convertDateLiterals() {
@@ -921,8 +923,96 @@ bool NeedsNoAdaptation(const QString &sql, DateColumns *dates) {
   return true;
 }
 
+std::optional<QString> AdaptPlainUpdate(const QString &sql, DateColumns *dates) {
+  const qsizetype n = sql.size();
+  const char16_t *s = reinterpret_cast<const char16_t *>(sql.constData());
+  qsizetype i = 0;
+  auto spaces = [&] {
+    const qsizetype from = i;
+    while (i < n && s[i] == u' ') ++i;
+    return i > from;
+  };
+  auto word = [&] {
+    const qsizetype from = i;
+    if (i < n && (isAsciiLetter(s[i]) || s[i] == u'_'))
+      while (i < n && (isAsciiLetter(s[i]) || isAsciiDigit(s[i]) || s[i] == u'_')) ++i;
+    return QStringView(s + from, i - from);
+  };
+  auto keyword = [&](QLatin1StringView k) { return sql::EqualsIgnoringCase(word(), k); };
+  // A table or column: a word no pass of the adapter reads as anything but a name.
+  auto name = [&] {
+    const QStringView w = word();
+    return w.isEmpty() || reservedWords().containsWord(w) || rewrittenWords().containsWord(w) ? QStringView()
+                                                                                             : w;
+  };
+  struct Literal {
+    qsizetype from, to;
+    bool date;
+  };
+  QVarLengthArray<Literal, 8> literals;
+  QStringView table;
+  // column = 'text', with nothing but blanks around the "=".
+  auto pair = [&] {
+    const QStringView column = name();
+    spaces();
+    if (column.isEmpty() || i >= n || s[i] != u'=') return false;
+    ++i;
+    spaces();
+    if (i >= n || s[i] != u'\'') return false;
+    const qsizetype from = i;
+    for (++i;; ++i) {
+      if (i >= n) return false;
+      if (s[i] != u'\'') continue;
+      if (i + 1 < n && s[i + 1] == u'\'') {
+        ++i;
+        continue;
+      }
+      break;
+    }
+    ++i;
+    literals.append({from, i, dates && dates->isDate(table.toString(), column.toString())});
+    return true;
+  };
+
+  spaces();
+  if (!keyword(QLatin1StringView("update")) || !spaces()) return std::nullopt;
+  table = name();
+  if (table.isEmpty() || !spaces() || !keyword(QLatin1StringView("set")) || !spaces() || !pair())
+    return std::nullopt;
+  for (;;) {
+    const qsizetype before = i;
+    spaces();
+    if (i >= n || s[i] != u',') {
+      i = before;
+      break;
+    }
+    ++i;
+    spaces();
+    if (!pair()) return std::nullopt;
+  }
+  if (!spaces() || !keyword(QLatin1StringView("where")) || !spaces() || !pair()) return std::nullopt;
+  while (spaces() && i < n)
+    if (!keyword(QLatin1StringView("and")) || !spaces() || !pair()) return std::nullopt;
+  if (i < n) return std::nullopt;
+
+  QString out;
+  out.reserve(n + 16);
+  qsizetype copied = 0;
+  for (const Literal &literal : literals) {
+    if (!literal.date) continue;
+    Token tok{TokenKind::String, sql.mid(literal.from, literal.to - literal.from)};
+    convertLiteral(tok);
+    out.append(QStringView(s + copied, literal.from - copied)).append(tok.text);
+    copied = literal.to;
+  }
+  if (copied == 0) return sql;
+  out.append(QStringView(s + copied, n - copied));
+  return out;
+}
+
 QString AdaptTsql(const QString &sql, DateColumns *dates) {
   if (NeedsNoAdaptation(sql, dates)) return sql;
+  if (auto plain = AdaptPlainUpdate(sql, dates)) return *plain;
   return AdaptTsqlFully(sql, dates);
 }
 

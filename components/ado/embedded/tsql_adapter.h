@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 namespace ado::embedded {
 
@@ -42,6 +43,11 @@ QString AdaptTsql(const QString &sql, DateColumns *dates = nullptr);
 
 // Whether the quick scan finds nothing the adaptation could change (false when in doubt).
 bool NeedsNoAdaptation(const QString &sql, DateColumns *dates);
+
+// A one-table UPDATE of plain assignments and equalities of quoted literals ("update t set c =
+// '13/12/2026' where k = 'FA' and n = '1'"), as a save writes one per document, adapted without
+// the full analysis: the same text as AdaptTsqlFully. Nothing for any other text.
+std::optional<QString> AdaptPlainUpdate(const QString &sql, DateColumns *dates);
 
 // The adaptation without the quick scan: the reference the scan is checked against.
 QString AdaptTsqlFully(const QString &sql, DateColumns *dates = nullptr);
