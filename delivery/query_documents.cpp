@@ -171,7 +171,7 @@ void FrmCEC::CargarCPTE() {
   ui::ListView *list = tab == TabPendientes ? ListView1 : ListView2;
   QString sentencia, sentenciaBultos;
   db::RecordsetPtr rs;
-  // Each listed document's packages (the sum's text) by TC and number. A document missing there
+  // Each listed document's sum of packages by TC and number. A document missing there
   // (the statement failed and the operator went on, or it was added in between) asks on its own.
   std::optional<delivery::PackagesByDocument> paquetesPorDocumento;
   double documentos = 0, kilos = 0, bultos = 0, bultosRenglones = 0, m3 = 0, importe = 0;
