@@ -5,6 +5,7 @@
 // of the save. Medians of a few rounds; every round starts from the same N pending documents.
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -126,6 +127,9 @@ int Grabar(const QStringList &args) {
       form.CargarCPTE();
       form.CmdMarcar_Click();
       listed = form.ListView1->items()->checkedCount();
+      // The window settles before the operator can press the button: the loaded list's first
+      // paint and the scan box's index are not the save's work.
+      QCoreApplication::processEvents();
       ours.push_back(TimeMs([&] { form.GrabarMarcas(); }));
       marked = MarkedDocuments(raw);
 
