@@ -49,8 +49,9 @@ TEST_F(Formatting, FmtMonedaFollowsTheRegionalSettings) {
       const QString expected = QString::fromUtf8(english ? c.enUS : c.esAR);
       EXPECT_EQ(shell::FmtMoneda(valor, c.decimales, c.miles), expected);
       // An amount already read gives the same text.
-      if (c.decimales != shell::kSinFormato)
+      if (c.decimales != shell::kSinFormato) {
         EXPECT_EQ(shell::FmtMoneda(maker::TextToAmount(valor), c.decimales, c.miles), expected);
+      }
     }
   }
 }
