@@ -37,23 +37,6 @@ QDateTime DateTimeOf(const QVariant &value) {
   return {};
 }
 
-}  // namespace
-
-int DecimalesRegionales() {
-  // QLocale names no fractional digits for plain numbers; the locale's own money format shows
-  // how many it uses (two for most, none for the yen).
-  const QLocale locale = maker::RegionalLocale();
-  const QString sample = locale.toCurrencyString(1.5);
-  const qsizetype point = sample.indexOf(locale.decimalPoint());
-  if (point < 0) return 0;
-  int digits = 0;
-  for (qsizetype i = point + locale.decimalPoint().size(); i < sample.size() && sample.at(i).isDigit(); ++i)
-    ++digits;
-  return digits;
-}
-
-namespace {
-
 // The decimals FmtMoneda's code asks for.
 int DecimalesPedidos(int decimales) {
   int d = decimales;
@@ -90,7 +73,7 @@ QString TextoImporte(runtime::Currency importe, int decimales, bool conSeparador
     if (conSeparadorMiles && i > 0 && i % 3 == 0) text.append(marks.groupText);
   }
   text.append(marks.decimalText);
-  std::uint64_t fraction = magnitude % runtime::Currency::Scale;
+  const std::uint64_t fraction = magnitude % runtime::Currency::Scale;
   for (int i = 0, unit = 1000; i < decimales; ++i, unit /= 10)
     text.append(QChar(i < kept ? char16_t(u'0' + fraction / unit % 10) : u'0'));
   if (decimales == 0 && (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(',')))) text.chop(1);
@@ -98,6 +81,19 @@ QString TextoImporte(runtime::Currency importe, int decimales, bool conSeparador
 }
 
 }  // namespace
+
+int DecimalesRegionales() {
+  // QLocale names no fractional digits for plain numbers; the locale's own money format shows
+  // how many it uses (two for most, none for the yen).
+  const QLocale locale = maker::RegionalLocale();
+  const QString sample = locale.toCurrencyString(1.5);
+  const qsizetype point = sample.indexOf(locale.decimalPoint());
+  if (point < 0) return 0;
+  int digits = 0;
+  for (qsizetype i = point + locale.decimalPoint().size(); i < sample.size() && sample.at(i).isDigit(); ++i)
+    ++digits;
+  return digits;
+}
 
 QString FmtMoneda(const QString &valor, int decimales, bool conSeparadorMiles) {
   if (decimales == kSinFormato) return valor;
