@@ -1,15 +1,21 @@
 #pragma once
 // The statements and texts of the delivery marking, as pure functions: the document's row opened for
 // its stamp, the delivery-date update and the notice of documents another workstation got to first.
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 
 namespace delivery {
 
+// A document by its type and number.
 struct DocumentKey {
   QString tc;
   QString idComprobante;
+  friend bool operator==(const DocumentKey &, const DocumentKey &) = default;
 };
+inline size_t qHash(const DocumentKey &key, size_t seed = 0) noexcept {
+  return qHashMulti(seed, key.tc, key.idComprobante);
+}
 
 // The row whose stamp is written, opened updatable: "select fechaentcpte from v_mv_cpte where tc = 'FA'
 // and idcomprobante = '...'" with the texts as the list shows them.

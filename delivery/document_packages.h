@@ -7,21 +7,13 @@
 #include <QVariant>
 #include <optional>
 
+#include "delivery_marking.h"
+
 namespace ado {
 class Recordset;
 }
 
 namespace delivery {
-
-// A document by its type and number.
-struct DocumentKey {
-  QString tc;
-  QString idComprobante;
-  friend bool operator==(const DocumentKey &, const DocumentKey &) = default;
-};
-inline size_t qHash(const DocumentKey &key, size_t seed = 0) noexcept {
-  return qHashMulti(seed, key.tc, key.idComprobante);
-}
 
 // Each listed document's sum of packages as the statement read it (Null for a document without
 // lines); maker::ValueToInteger gives the packages.
