@@ -14,20 +14,6 @@ bool isWordPart(QChar c) {
   return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
 }
 
-// Length of a quoted run starting at `from` (the opening quote) whose closing quote is
-// `close`, doubled to escape; 0 when it is not closed.
-qsizetype quotedLength(const QString &s, qsizetype from, QChar close) {
-  for (qsizetype i = from + 1; i < s.size(); ++i) {
-    if (s[i] != close) continue;
-    if (i + 1 < s.size() && s[i + 1] == close) {
-      ++i;
-      continue;
-    }
-    return i + 1 - from;
-  }
-  return 0;
-}
-
 // "#1/2/2024#" style literal: digits, '/', ':' and blanks between two '#', with a '/'.
 qsizetype hashDateLength(const QString &s, qsizetype from) {
   bool slash = false;
@@ -116,12 +102,12 @@ bool scanTokens(const QString &sql, Add &&add) {
     } else if (c == u'\'' || ((c == u'N' || c == u'n') && next == u'\'')) {
       kind = TokenKind::String;
       const qsizetype open = c == u'\'' ? i : i + 1;
-      const qsizetype q = quotedLength(sql, open, u'\'');
+      const qsizetype q = QuotedLength(sql, open, u'\'');
       if (q == 0) return false;
       len = open - i + q;
     } else if (c == u'[' || c == u'"') {
       kind = TokenKind::QuotedName;
-      len = quotedLength(sql, i, c == u'[' ? u']' : u'"');
+      len = QuotedLength(sql, i, c == u'[' ? u']' : u'"');
       if (len == 0) return false;
     } else if (c == u'#' && (len = hashDateLength(sql, i)) > 0) {
       kind = TokenKind::HashDate;
@@ -177,6 +163,18 @@ QString Join(const QList<Token> &tokens) {
   QString out;
   for (const Token &t : tokens) out += t.text;
   return out;
+}
+
+qsizetype QuotedLength(QStringView text, qsizetype from, QChar close) {
+  for (qsizetype i = from + 1; i < text.size(); ++i) {
+    if (text[i] != close) continue;
+    if (i + 1 < text.size() && text[i + 1] == close) {
+      ++i;
+      continue;
+    }
+    return i + 1 - from;
+  }
+  return 0;
 }
 
 QString NameOf(const Token &token) {

@@ -101,6 +101,10 @@ std::optional<QList<TokenSpan>> TokenizeSpans(const QString &sql);
 
 QString Join(const QList<Token> &tokens);
 
+// Length of the quoted run that opens at `from` ('it''s', [a]]b], "x") and closes with `close`,
+// doubled inside to stand for itself; 0 when it is not closed.
+qsizetype QuotedLength(QStringView text, qsizetype from, QChar close);
+
 // The name a Word or QuotedName stands for ("[a]]b]" -> "a]b"); also for a token's text seen
 // through a view.
 QString NameOf(const Token &token);

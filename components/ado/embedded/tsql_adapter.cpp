@@ -863,17 +863,9 @@ bool NeedsNoAdaptation(const QString &sql, DateColumns *dates) {
     } else if (c == u'\'') {
       // A literal: apostrophes doubled inside. N'...' and an unclosed one take the full path.
       if (i > 0 && (s[i - 1] == u'N' || s[i - 1] == u'n')) return false;
-      for (++i;; ++i) {
-        if (i >= n) return false;
-        if (s[i] == u'\'') {
-          if (i + 1 < n && s[i + 1] == u'\'') {
-            ++i;
-            continue;
-          }
-          ++i;
-          break;
-        }
-      }
+      const qsizetype length = sql::QuotedLength(sql, i, u'\'');
+      if (length == 0) return false;
+      i += length;
       hasString = true;
       tokens.append({ScanToken::String, QStringView(s + start, i - start)});
     } else if (isAsciiLetter(c) || isAsciiDigit(c)) {
@@ -958,18 +950,10 @@ std::optional<QString> AdaptPlainUpdate(const QString &sql, DateColumns *dates) 
     if (column.isEmpty() || i >= n || s[i] != u'=') return false;
     ++i;
     spaces();
-    if (i >= n || s[i] != u'\'') return false;
     const qsizetype from = i;
-    for (++i;; ++i) {
-      if (i >= n) return false;
-      if (s[i] != u'\'') continue;
-      if (i + 1 < n && s[i + 1] == u'\'') {
-        ++i;
-        continue;
-      }
-      break;
-    }
-    ++i;
+    const qsizetype length = i < n && s[i] == u'\'' ? sql::QuotedLength(sql, i, u'\'') : 0;
+    if (length == 0) return false;
+    i += length;
     literals.append({from, i, dates && dates->isDate(table.toString(), column.toString())});
     return true;
   };
