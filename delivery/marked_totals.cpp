@@ -18,16 +18,11 @@ runtime::Currency cellAmount(const QStringList &cells, DocumentFigure figure) {
   return runtime::Currency::fromRaw(cells.value(Fig(figure)).toLongLong());
 }
 
-// Decimal digits written from the right into a buffer: five per listed row.
+// A figure's text: five per listed row.
 QString integerText(std::int64_t value) {
   char buffer[24];
   char *const end = buffer + sizeof buffer;
-  char *p = end;
-  std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
-  do {
-    *--p = char('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  char *p = runtime::WriteDigits(value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value), end);
   if (value < 0) *--p = '-';
   return QString::fromLatin1(p, end - p);
 }

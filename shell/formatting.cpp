@@ -57,20 +57,17 @@ QString TextoImporte(runtime::Currency importe, int decimales, bool conSeparador
   const bool negative = raw < 0;
   const std::uint64_t magnitude = negative ? 0 - std::uint64_t(raw) : std::uint64_t(raw);
 
-  char16_t digits[24];
-  int count = 0;
-  std::uint64_t whole = magnitude / runtime::Currency::Scale;
-  do {
-    digits[count++] = char16_t(u'0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
+  char buffer[24];
+  char *const end = buffer + sizeof buffer;
+  const char *digit = runtime::WriteDigits(magnitude / runtime::Currency::Scale, end);
+  const qsizetype count = end - digit;
 
   QString text;
-  text.reserve(count + count / 3 * std::max<int>(1, marks.groupText.size()) + decimales + 4);
+  text.reserve(count + count / 3 * std::max<qsizetype>(1, marks.groupText.size()) + decimales + 4);
   if (negative) text.append(QLatin1Char('-'));
-  for (int i = count - 1; i >= 0; --i) {
-    text.append(QChar(digits[i]));
-    if (conSeparadorMiles && i > 0 && i % 3 == 0) text.append(marks.groupText);
+  for (qsizetype left = count; left > 0; --left) {
+    text.append(QLatin1Char(*digit++));
+    if (conSeparadorMiles && left > 1 && (left - 1) % 3 == 0) text.append(marks.groupText);
   }
   text.append(marks.decimalText);
   const std::uint64_t fraction = magnitude % runtime::Currency::Scale;

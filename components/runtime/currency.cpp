@@ -91,13 +91,18 @@ QString Currency::toText(int decimals) const {
     for (int i = 0; i < decimals; ++i, frac /= 10) *--p = char('0' + frac % 10);
     *--p = '.';
   }
-  std::uint64_t whole = magnitude / Scale;
-  do {
-    *--p = char('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
+  p = WriteDigits(magnitude / Scale, p);
   if (negative) *--p = '-';
   return QString::fromLatin1(p, end - p);
+}
+
+char *WriteDigits(std::uint64_t value, char *end) {
+  char *p = end;
+  do {
+    *--p = char('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return p;
 }
 
 QString Currency::toPlainText() const {

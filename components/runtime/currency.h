@@ -48,4 +48,8 @@ private:
   std::int64_t raw_ = 0;
 };
 
+// The decimal digits of `value` written just before `end`; returns where they begin. Amounts and
+// figures are written this way per listed row, without the locale machinery of QString::number.
+char *WriteDigits(std::uint64_t value, char *end);
+
 }  // namespace runtime
