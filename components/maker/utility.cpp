@@ -138,7 +138,7 @@ runtime::Currency ValueToAmount(const QVariant &value) {
       if (raw / runtime::Currency::Scale == d) return runtime::Currency::fromRaw(std::int64_t(raw));
     }
   }
-  return TextToAmount(runtime::TextOf(FieldValue(value)));
+  return TextToAmount(runtime::TextOf(value));  // Null and Empty read as empty text
 }
 
 int TextToInteger(const QString &text) {

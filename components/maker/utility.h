@@ -34,7 +34,7 @@ QVariant FieldValue(const F &field) {
 // 1234). More than four decimals round half to even. Empty text, or text that does not begin with a
 // number, gives 0. Raises 6 (overflow) beyond the range of a currency.
 runtime::Currency TextToAmount(const QString &text);
-// The amount a field's value reads as: TextToAmount of its text (runtime::TextOf of FieldValue).
+// The amount a field's value reads as: TextToAmount of its text (runtime::TextOf).
 // A whole number, or a number with at most four decimals below 1e11, is that amount as it is,
 // without the text.
 runtime::Currency ValueToAmount(const QVariant &value);
