@@ -227,21 +227,7 @@ void FrmCEC::CargarCPTE() {
           return v.typeId() == QMetaType::Double ? maker::ValueToAmount(v)
                                                  : maker::TextToAmount(delivery::FieldText(v).trimmed());
         };
-        // Rows come by seller and date: a date like the previous row's, and a count of packages
-        // seen before, share their texts.
-        QDate fechaAnterior;
-        QTime horaAnterior;
-        QString fechaTexto;
-        auto fechaDe = [&](const QVariant &v) {
-          if (v.typeId() != QMetaType::QDateTime) return delivery::FieldText(v);
-          const QDateTime &d = *static_cast<const QDateTime *>(v.constData());
-          if (fechaTexto.isNull() || d.date() != fechaAnterior || d.time() != horaAnterior) {
-            fechaAnterior = d.date();
-            horaAnterior = d.time();
-            fechaTexto = delivery::FieldText(v);
-          }
-          return fechaTexto;
-        };
+        // A count of packages seen before shares its text.
         QHash<int, QString> textoPaquetes;
         auto paquetesDe = [&](int n) {
           auto found = textoPaquetes.constFind(n);
@@ -294,7 +280,7 @@ void FrmCEC::CargarCPTE() {
               QStringList cells(delivery::kDocumentRowCells);  // the figures follow the columns
               cells[Col(DocumentColumn::TC)] = tc;
               cells[Col(DocumentColumn::IdComprobante)] = id;
-              cells[Col(DocumentColumn::Fecha)] = fechaDe(field(c.fecha));
+              cells[Col(DocumentColumn::Fecha)] = value(c.fecha);
               cells[Col(DocumentColumn::Cuenta)] = value(c.cuenta);
               cells[Col(DocumentColumn::RazonSocial)] = value(c.nombre);
               cells[Col(DocumentColumn::Importe)] =

@@ -32,7 +32,7 @@ QString dateText(QDate d) {
   return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
-QString dateTimeText(const QDateTime &dt) {
+QString composeDateTimeText(const QDateTime &dt) {
   const QDate date = dt.date();
   const QTime time = dt.time();
   if (time == QTime(0, 0)) return dateText(date);
@@ -49,6 +49,11 @@ QString dateTimeText(const QDateTime &dt) {
   text[16] = u':';
   two(17, time.second());
   return QString(reinterpret_cast<const QChar *>(text), 19);
+}
+
+QString dateTimeText(const QDateTime &dt) {
+  thread_local RepeatedDateTimeText last;
+  return last.of(dt, [&] { return composeDateTimeText(dt); });
 }
 
 // The shortest digits that read back as the same number, as Qt writes them, but never in the

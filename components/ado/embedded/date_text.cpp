@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "variant_util.h"
+
 namespace ado::embedded {
 namespace {
 
@@ -52,20 +54,12 @@ std::optional<QDateTime> storedFormat(QStringView text, bool &handled) {
 }  // namespace
 
 QString StoredDateText(const QDateTime &value) {
-  // A save binds the same stamp for every document: the last text made is kept. The format has no
-  // time zone, so a valid value's text is that of its date and time.
-  thread_local QDate lastDate;
-  thread_local QTime lastTime;
-  thread_local QString lastText;
-  if (!value.isValid()) return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  const QDate date = value.date();
-  const QTime time = value.time();
-  if (lastText.isNull() || date != lastDate || time != lastTime) {
-    lastText = value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    lastDate = date;
-    lastTime = time;
-  }
-  return lastText;
+  // A save binds the same stamp for every document. The format has no time zone, so a valid
+  // value's text is that of its date and time.
+  const auto make = [&] { return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+  if (!value.isValid()) return make();
+  thread_local runtime::RepeatedDateTimeText last;
+  return last.of(value, make);
 }
 
 std::optional<QDateTime> ParseStoredDate(const QString &text) {
