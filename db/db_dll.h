@@ -143,6 +143,10 @@ DB_Dll &SharedConnection();
 // Releases it (the program's end); the next use makes a new one.
 void ReleaseSharedConnection();
 
+// Raises the failure that the last statement run through EjecutaConsultaSQL only reported in the
+// connection's Errors, for writes that must stop at the first failure.
+void RaiseReportedError(ado::Connection &cn);
+
 // The confidentiality setting the synonym rewriting reads ("SS_CONFIDENCIALIDAD" = "SI"),
 // loaded with the other settings at start-up.
 void SetConfidencialidad(bool on);

@@ -167,6 +167,12 @@ void DB_Dll::ejecutar(QString &SentenciaSQL, long *RecordsAffected, RecordsetPtr
   });
 }
 
+void RaiseReportedError(ado::Connection &cn) {
+  if (cn.Errors().Count() < 1) return;
+  const ado::ErrorItem item = cn.Errors().Item(0);
+  throw RuntimeError(item.number ? item.number : err::Unspecified, item.description, item.source);
+}
+
 void DB_Dll::EjecutaConsultaSQL(QString &SentenciaSQL, long *RecordsAffected, RecordsetPtr *Lrcs) {
   ejecutar(SentenciaSQL, RecordsAffected, Lrcs, true);
 }

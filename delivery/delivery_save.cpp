@@ -28,14 +28,6 @@ int AvisarErrorGrabacion(const runtime::RuntimeError &e) {
   return shell::TraducirErrorActualizacion(e, QString());
 }
 
-// A failure the statement runner reported through the connection's Errors instead of raising it.
-void RaiseReportedError(ado::Connection &cn) {
-  if (cn.Errors().Count() < 1) return;
-  const ado::ErrorItem item = cn.Errors().Item(0);
-  throw runtime::RuntimeError(item.number ? item.number : runtime::err::Unspecified, item.description,
-                              item.source);
-}
-
 }  // namespace
 
 SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const SaveOptions &options) {
@@ -90,7 +82,7 @@ SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const 
           QString update = DeliveryDateStatement(fecha, doc);
           long afectados = 0;
           cnn.EjecutaConsultaSQL(update, &afectados);
-          RaiseReportedError(*connection);
+          db::RaiseReportedError(*connection);
           fechaEscrita = true;
         }
       }

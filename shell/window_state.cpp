@@ -19,6 +19,7 @@
 #include "sql_literals.h"
 #include "startup.h"
 #include "step_runner.h"
+#include "transaction_scope.h"
 #include "twips.h"
 #include "utility.h"
 #include "variant_util.h"
@@ -131,6 +132,14 @@ QList<Row> RowsOf(QWidget *w, const QString &kind, bool incluirListas) {
   return rows;
 }
 
+// One statement of the save; a failure the statement runner only reported is raised, so that the
+// save stops and its transaction rolls back.
+void Write(QString sql) {
+  db::DB_Dll &cnn = db::SharedConnection();
+  cnn.EjecutaConsultaSQL(sql);
+  db::RaiseReportedError(*cnn.gCnn());
+}
+
 void Insert(const QString &key, const QString &user, const Row &row) {
   QString sql = QStringLiteral(
                     "INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,"
@@ -140,7 +149,7 @@ void Insert(const QString &key, const QString &user, const Row &row) {
                 QLatin1Char(',') + db::QuoteSql(Cut(row.propiedad)) + QLatin1Char(',') +
                 db::QuoteSql(Cut(row.dataField)) + QLatin1Char(',') + db::QuoteSql(row.valor) +
                 QLatin1Char(')');
-  db::SharedConnection().EjecutaConsultaSQL(sql);
+  Write(sql);
 }
 
 bool IsFixedSize(const QWidget *form) {
@@ -249,12 +258,16 @@ void GuardarEstadoFormulario(QWidget *formulario, const QString &sufijo, const Q
            name.compare(soloControl, Qt::CaseInsensitive) == 0;
   };
 
+  // The old rows go and the new ones come in one transaction: a failure keeps the old state whole,
+  // and the rows cost one commit instead of one each.
+  std::optional<ado::TransactionScope> transaccion;
   std::vector<runtime::Step> steps;
+  steps.push_back([&] { transaccion.emplace(*db::SharedConnection().gCnn()); });
   steps.push_back([&] {
     QString sql = QStringLiteral("DELETE TA_CONFIG_FORM WHERE FORMULARIO = ") + db::QuoteSql(key) +
                   QStringLiteral(" AND USUARIO= ") + db::QuoteSql(user);
     if (!soloControl.isEmpty()) sql += QStringLiteral(" and Nombre = ") + db::QuoteSql(soloControl);
-    db::SharedConnection().EjecutaConsultaSQL(sql);
+    Write(sql);
   });
   for (QWidget *w : Controls(formulario)) {
     steps.push_back([&, w] {
@@ -279,6 +292,10 @@ void GuardarEstadoFormulario(QWidget *formulario, const QString &sufijo, const Q
         Insert(key, user, {name, name, QLatin1String(propiedad), QString(), QString::number(twips)});
     });
   }
+  // A link lost and re-opened on the way wrote outside the transaction: nothing is committed then.
+  steps.push_back([&] {
+    if (transaccion->Intact()) transaccion->Commit();
+  });
   runtime::RunSteps(steps, [](const runtime::RuntimeError &e) {
     return e.number == runtime::err::ObjectDoesntSupport ? runtime::AnswerNext : runtime::AnswerLeave;
   });

@@ -221,6 +221,30 @@ TEST_F(WindowState, AFixedSizeWindowGetsItsPositionBackButNotItsSize) {
   EXPECT_EQ(sizable.form->size(), QSize(400, 300));
 }
 
+TEST_F(WindowState, AWriteThatFailsHalfWayKeepsThePreviousStateWhole) {
+  TestWindow w;
+  w.nombre->setText(QStringLiteral("uno"));
+  w.tipo->setCurrentIndex(1);
+  shell::GuardarEstadoFormulario(w.form.get());
+  const QStringList before = SavedRows(QStringLiteral("FrmPrueba"), QStringLiteral("ADMIN"));
+  ASSERT_TRUE(before.contains(QStringLiteral("TextBox|txtFields|Text|Nombre|uno")));
+
+  // The combo's row is refused after the old rows were deleted and the text box's row written.
+  db::SharedConnection().gCnn()->Execute(
+      QStringLiteral("CREATE TRIGGER falla_combo BEFORE INSERT ON TA_CONFIG_FORM "
+                     "WHEN NEW.NOMBRE = 'CboTipo' BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+  w.nombre->setText(QStringLiteral("dos"));
+  w.tipo->setCurrentIndex(2);
+  shell::GuardarEstadoFormulario(w.form.get());
+  EXPECT_EQ(SavedRows(QStringLiteral("FrmPrueba"), QStringLiteral("ADMIN")), before);
+
+  db::SharedConnection().gCnn()->Execute(QStringLiteral("DROP TRIGGER falla_combo"));
+  shell::GuardarEstadoFormulario(w.form.get());
+  const QStringList after = SavedRows(QStringLiteral("FrmPrueba"), QStringLiteral("ADMIN"));
+  EXPECT_TRUE(after.contains(QStringLiteral("TextBox|txtFields|Text|Nombre|dos")));
+  EXPECT_TRUE(after.contains(QStringLiteral("ComboBox|CboTipo|ListIndex|Tipo|2")));
+}
+
 TEST_F(WindowState, WithoutSavedRowsNothingChanges) {
   TestWindow w;
   w.nombre->setText(QStringLiteral("propio"));
