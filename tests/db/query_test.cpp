@@ -167,10 +167,12 @@ TEST_F(DbTest, AStatementThatDropsTheLinkAfterEveryReopenIsGivenUpAfterTheThird)
                 QStringLiteral("' AS otra");
   const unsigned long sesion = cn.gCnn()->Session();
   cn.EjecutaConsultaSQL(sql);
-  EXPECT_EQ(cn.gCnn()->Errors().Item(0).nativeError, 11);
-  // Re-opened three times (the counter reaching 3), no fourth attempt, no question.
+  // Re-opened three times (the counter reaching 3), no fourth attempt, no question; the
+  // connection stays open for the next statement.
   EXPECT_EQ(cn.gCnn()->Session() - sesion, 3u);
   EXPECT_TRUE(dialogs.shown().isEmpty());
+  EXPECT_TRUE(cn.gOpenFlag);
+  EXPECT_EQ(countRows(cn, QStringLiteral("SELECT * FROM TA_USUARIOS")), 2);
 }
 
 TEST_F(DbTest, AbrirRecordsetErrorsGoToTheErrorDialog) {

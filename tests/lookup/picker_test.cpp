@@ -282,7 +282,9 @@ TEST_F(PickerTest, DoubleClickAcceptsEscCancelsAndArrowsInABoxGoToTheList) {
     ShowActive(d);
     c.act(d);
     EXPECT_EQ(d.isVisible(), c.visible);
-    if (c.valor >= 0) EXPECT_EQ(d.ValorDevuelto.toString(), d.ListView1->SubItems(c.valor, 1));
+    if (c.valor >= 0) {
+      EXPECT_EQ(d.ValorDevuelto.toString(), d.ListView1->SubItems(c.valor, 1));
+    }
     if (c.valor == -1) {
       EXPECT_EQ(d.ValorDevuelto, QVariant(QString()));
       EXPECT_FALSE(d.Valores.has_value());
