@@ -1,6 +1,7 @@
 #include "error_text.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "script_pieces.h"
 #include "variant_util.h"
@@ -35,6 +36,17 @@ QString ErrorLogLine(const QDateTime &when, const QString &routinePart, const QS
          when.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + TrimBlanks(routinePart) +
          QStringLiteral(" Mensaje ") + TrimBlanks(message) + QStringLiteral(" Respondió : ") +
          AnswerWord(answer) + QStringLiteral("\r\n");
+}
+
+QString MaskPasswords(const QString &text, const QStringList &passwords) {
+  static const QRegularExpression items(QStringLiteral(R"((\b(?:pwd|password)\s*=)[^;\r\n]*)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  const QString mask = QStringLiteral("****");
+  QString result = text;
+  result.replace(items, QStringLiteral("\\1") + mask);
+  for (const QString &password : passwords)
+    if (!password.isEmpty()) result.replace(password, mask);
+  return result;
 }
 
 bool AppendLogLine(const QString &path, const QString &line) {

@@ -3,6 +3,7 @@
 // and the application's.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace db {
@@ -13,6 +14,9 @@ QString RoutinePart(const QVariant &routine);
 QString AnswerWord(int answer);
 // One line of QVERR.LOG, CR LF included.
 QString ErrorLogLine(const QDateTime &when, const QString &routinePart, const QString &message, int answer);
+// The text with the value of every "Pwd=", "Password=" and "@Password=" item (up to the next ";"
+// or the line's end) replaced by "****", and every occurrence of the given passwords as well.
+QString MaskPasswords(const QString &text, const QStringList &passwords);
 // Appends one line to a log file (UTF-8), creating it when missing; false when it cannot be written.
 bool AppendLogLine(const QString &path, const QString &line);
 

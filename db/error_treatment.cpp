@@ -22,9 +22,12 @@ QString DB_Dll::errorLogPath() const {
 qint16 DB_Dll::TratamientoErrores(const runtime::RuntimeError &CodErr, const QVariant &Botones,
                                   const QVariant &Rutina) {
   const QString logPath = errorLogPath();
-  const QString message = maker::ErrorMessage(CodErr.number, CodErr.description);
+  // Masked like every other log and message: a connection error may quote the connection string.
+  const QStringList passwords = {gUserPassWord, SharedConnection().gUserPassWord};
+  const QString message = MaskPasswords(maker::ErrorMessage(CodErr.number, CodErr.description), passwords);
   const QString routinePart = RoutinePart(Rutina);
-  const QString title = CodErr.source + routinePart + QStringLiteral(" Aviso al operador!!! - 5 ");
+  const QString title =
+      MaskPasswords(CodErr.source + routinePart + QStringLiteral(" Aviso al operador!!! - 5 "), passwords);
   const int buttons = runtime::IsEmpty(Botones) ? ui::vbAbortRetryIgnore + ui::vbCritical : Botones.toInt();
   if (CodErr.number == 0) return 0;
 

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -19,7 +18,9 @@
 #include "connection_registry.h"
 #include "desktop_shortcut.h"
 #include "dialogs.h"
+#include "error_dialog.h"
 #include "file_dialog.h"
+#include "sibling_programs.h"
 #include "step_runner.h"
 #include "utility.h"
 
@@ -138,6 +139,7 @@ frmAcceso::frmAcceso(QWidget *parent) : QDialog(parent) {
   for (QLineEdit *box : {TxtDbName, TxtServidor, TxtUserPassword})
     connect(box, &QLineEdit::textChanged, this, [this, box] { MensajeInicial(box); });
   TxtUserId->installEventFilter(this);
+  lstBases->installEventFilter(this);
 
   // Form_Load.
   setMinimumWidth(560);
@@ -176,7 +178,8 @@ void frmAcceso::llenarlist() {
   const std::vector<runtime::Step> steps = {
       [&] { ruta_ = login::RegistryPath(); },
       [&] {
-        sinArchivo = !QFile::exists(ruta_);
+        // A file that cannot be read (no read right, a folder of that name) lists nothing.
+        sinArchivo = !shell::ExisteArchivo(ruta_);
         if (sinArchivo) lstBases->clear();
       },
       [&] {
@@ -191,7 +194,7 @@ void frmAcceso::llenarlist() {
       },
   };
   runtime::RunSteps(steps, [](const runtime::RuntimeError &e) {
-    return maker::ErrorDialog(e, std::nullopt, QStringLiteral("FormLoad"));
+    return shell::MostrarError(e, std::nullopt, QStringLiteral("FormLoad"));
   });
 }
 
@@ -225,8 +228,8 @@ void frmAcceso::AsignarDatosBase() {
   TxtUserId->setText(QString());
   TxtUserPassword->setText(QString());
   TxtDbName->setText(baseDatos_);
-  // Before any port was read the box keeps what it shows.
-  if (puerto_.isValid()) TxtPuerto->setText(puerto_.toString());
+  // Empty until some entry named a port; afterwards the last port read stays.
+  TxtPuerto->setText(puerto_.toString());
 }
 
 void frmAcceso::MensajeInicial(QLineEdit *ObjTxt) {
@@ -244,6 +247,8 @@ void frmAcceso::MensajeInicial(QLineEdit *ObjTxt) {
 
 bool frmAcceso::eventFilter(QObject *watched, QEvent *event) {
   if (watched == TxtUserId && event->type() == QEvent::FocusIn) MensajeInicial(TxtUserId);
+  // Any key on the list fills the boxes, also one that leaves the row where it was.
+  if (watched == lstBases && event->type() == QEvent::KeyPress) AsignarDatosBase();
   return QDialog::eventFilter(watched, event);
 }
 

@@ -69,13 +69,15 @@ QList<std::optional<double>> AnchosDeLinea(const QString &anchos) {
   QList<std::optional<double>> lista;
   QString resto = anchos;
   for (qsizetype p = resto.indexOf(QLatin1Char('|')); p >= 0; p = resto.indexOf(QLatin1Char('|'))) {
-    double w = 0;
-    try {
-      w = maker::TextToAmount(resto.left(p)).toDouble();
-    } catch (const runtime::RuntimeError &) {
-      w = 0;
+    const QString entrada = resto.left(p).trimmed();
+    // Only a number counts: 0 hides the column (another program hid it), while a damaged entry
+    // (text, a sign) must never hide one.
+    std::optional<double> ancho;
+    if (!entrada.isEmpty() && entrada.at(0).isDigit()) {
+      const double w = maker::TextToAmount(entrada).toDouble();
+      if (w < 1e6) ancho = float(w);
     }
-    lista << (w > 0 && w < 1e6 ? std::optional<double>(float(w)) : std::nullopt);
+    lista << ancho;
     resto = resto.mid(p + 1);
   }
   return lista;

@@ -20,8 +20,9 @@ std::optional<LineaAnchos> LeerLineaAnchos(const QString &linea);
 QString EscribirLineaAnchos(const LineaAnchos &linea);
 // A width as the file stores it: plain number, regional decimal separator, no trailing zeros.
 QString TextoAncho(float twips);
-// The widths of a line, in column order; an entry that is not a positive number reads as nullopt
-// (the column keeps its width). Entries stop at the first one without its "|".
+// The widths of a line, in column order; 0 hides the column, an entry that is not a number (text,
+// a sign, nothing) reads as nullopt and the column keeps its width. Entries stop at the first one
+// without its "|".
 QList<std::optional<double>> AnchosDeLinea(const QString &anchos);
 
 // The lines of the layout file (Latin-1, CR LF); empty when it does not exist.

@@ -52,13 +52,12 @@ int LimiteFilas(const QString &topConsArt) {
   return n == 0 ? 1000 : n;
 }
 
-QString SentenciaDesdeSelect(const QString &sql, const QString &where) {
+QString SentenciaDesdeSelect(const QString &sql, QString &where) {
   QString s = sql;
   if (Contiene(s, kArticulos)) s = maker::ReplaceText(s, kArticulos, kVtArticulos);
   if (!where.trimmed().isEmpty()) {
-    QString w = where;
-    if (!Contiene(w, QStringLiteral("WHERE"))) w = QStringLiteral(" WHERE ") + w;
-    s += w;
+    if (!Contiene(where, QStringLiteral("WHERE"))) where = QStringLiteral(" WHERE ") + where;
+    s += where;
   }
   return s;
 }
@@ -121,12 +120,14 @@ Armado SentenciaDesdeColumnas(const QString &tabla, const QStringList &campos, i
     return a;
   }
   QString columnas;
-  if (tabla.compare(QStringLiteral("V_TA_DEPOSITO"), Qt::CaseInsensitive) == 0) {
+  // The controller compares the name trimmed when it skips reading the columns: so here.
+  const QString nombreTabla = tabla.trimmed();
+  if (nombreTabla.compare(QStringLiteral("V_TA_DEPOSITO"), Qt::CaseInsensitive) == 0) {
     columnas = QStringLiteral("Descripcion,IdDeposito,UnidadNegocio,");
     a.campoBusqueda = QStringLiteral("IDDEPOSITO");
   } else {
-    const bool conMarcas = tabla.compare(QStringLiteral("v_mv_mutuales"), Qt::CaseInsensitive) == 0 ||
-                           tabla.compare(QStringLiteral("V_MV_TROPA_STOCK"), Qt::CaseInsensitive) == 0;
+    const bool conMarcas = nombreTabla.compare(QStringLiteral("v_mv_mutuales"), Qt::CaseInsensitive) == 0 ||
+                           nombreTabla.compare(QStringLiteral("V_MV_TROPA_STOCK"), Qt::CaseInsensitive) == 0;
     for (const QString &nombre : campos) {
       if (maker::IsOneOf(nombre, {QStringLiteral("ID"), QStringLiteral("FECHAHORA_MODIFICACION"),
                                   QStringLiteral("FECHAHORA_GRABACION")})) {

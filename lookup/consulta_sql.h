@@ -18,9 +18,9 @@ QString EncerrarWhere(const QString &where);
 // The row limit from the "TopConsArt" setting: its leading number, 1000 when that is 0.
 int LimiteFilas(const QString &topConsArt);
 
-// A complete SELECT with the extra condition appended (" WHERE " added when it has none) and
-// V_MA_ARTICULOS read through VT_MA_ARTICULOS.
-QString SentenciaDesdeSelect(const QString &sql, const QString &where);
+// A complete SELECT with the extra condition appended and V_MA_ARTICULOS read through
+// VT_MA_ARTICULOS. A condition without "WHERE" gets " WHERE " in front, and comes back so.
+QString SentenciaDesdeSelect(const QString &sql, QString &where);
 
 // The first record of the catalogue bytes whose cleaned Tabla equals the trimmed name (letter case
 // ignored). A torn last record is not read.

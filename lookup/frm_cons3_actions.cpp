@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "dialogs.h"
+#include "error_dialog.h"
 #include "lib_frm_cons3.h"
 #include "list_view.h"
 #include "sibling_programs.h"
@@ -62,7 +63,7 @@ void Lib_FrmCons3::CmdAceptar_Click() {
       },
   };
   runtime::RunSteps(steps, [](const runtime::RuntimeError &e) {
-    return maker::ErrorDialog(e, std::nullopt, QStringLiteral("HScroll1_Change"));
+    return shell::MostrarError(e, std::nullopt, QStringLiteral("HScroll1_Change"));
   });
   done(QDialog::Accepted);
 }

@@ -6,6 +6,7 @@
 #include "config_store.h"
 #include "consulta_sql.h"
 #include "dialogs.h"
+#include "error_dialog.h"
 #include "field.h"
 #include "lib_frm_cons3.h"
 #include "list_view.h"
@@ -46,7 +47,7 @@ QVariant ColorStock(const runtime::Currency &r, const runtime::Currency &s, cons
 }
 
 int Lib_FrmCons3::handleLoadError(const runtime::RuntimeError &e) {
-  return maker::ErrorDialog(e, std::nullopt, QStringLiteral("FORM_LOAD"));
+  return shell::MostrarError(e, std::nullopt, QStringLiteral("FORM_LOAD"));
 }
 
 void Lib_FrmCons3::Form_Load() {
@@ -57,10 +58,8 @@ void Lib_FrmCons3::Form_Load() {
         Valores = QVariantList();
         Cantidades = QVariantList();
       },
-      [&] {
-        ListView1->SetSorted(false);
-        ListView1->Clear();
-      },
+      // The rows go; a sort chosen by a column click stays for the reload.
+      [&] { ListView1->Clear(); },
       [&] {
         if (SQL.trimmed().isEmpty()) throw runtime::ExitRoutine();
       },
@@ -195,12 +194,16 @@ void Lib_FrmCons3::Leer(long, long) {
   };
   runtime::RunSteps(steps, [this](const runtime::RuntimeError &e) { return handleLoadError(e); });
 
+  // Ticks and colours go by the order read: a sorted list sorts once they are set.
+  const bool ordenada = ListView1->Sorted();
+  if (ordenada) ListView1->SetSorted(false);
   ListView1->AppendItems(std::move(filas));
   for (int fila : marcadas) ListView1->SetChecked(fila, true);
   for (const auto &[fila, color] : colores) {
     ListView1->SetItemBold(fila, true);
     if (color.isValid()) ListView1->SetItemForeColor(fila, color);
   }
+  if (ordenada) ListView1->SetSorted(true);
 }
 
 }  // namespace lookup

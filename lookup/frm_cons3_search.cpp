@@ -7,6 +7,7 @@
 
 #include "consulta_sql.h"
 #include "dialogs.h"
+#include "error_dialog.h"
 #include "lib_frm_cons3.h"
 #include "list_view.h"
 #include "regional_settings.h"
@@ -167,7 +168,7 @@ void Lib_FrmCons3::ListView1_KeyDown(int KeyCode, int Shift) {
       },
   };
   runtime::RunSteps(steps, [](const runtime::RuntimeError &e) {
-    return maker::ErrorDialog(e, std::nullopt, QStringLiteral("ListView1_KeyDown"));
+    return shell::MostrarError(e, std::nullopt, QStringLiteral("ListView1_KeyDown"));
   });
 }
 

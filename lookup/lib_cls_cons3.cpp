@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QScreen>
+#include <functional>
 
 #include "config_store.h"
 #include "consulta_sql.h"
@@ -33,6 +34,63 @@ QVariant Color(const QString &clave) {
 std::unique_ptr<Lib_ClsCons3> &Instancia() {
   static std::unique_ptr<Lib_ClsCons3> instancia;
   return instancia;
+}
+
+// What only the list picker takes: its settings, and what follows its load.
+struct SoloLista {
+  std::function<void()> ajustes;
+  std::function<void()> trasCargar;
+};
+
+// One sequence for both pickers, list and tree: hand over the statement and the settings, load,
+// show modally, take the results back and clean up. Each step on its own: a failing one is
+// skipped and the next runs.
+template <class Selector>
+void MostrarSelector(Lib_ClsCons3 &c, Selector &dlg, const QString &sql, ArgumentosConsulta &args,
+                     const SoloLista &soloLista) {
+  const std::vector<runtime::Step> steps = {
+      [&] {
+        if (soloLista.ajustes) soloLista.ajustes();
+      },
+      [&] { dlg.OrdenarPorLwv = !sql.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive); },
+      [&] {
+        dlg.FiltroInicial = args.Clave;
+        dlg.CampoBusqueda = args.CampoBusqueda;
+      },
+      [&] {
+        if (c.gConnString.isEmpty()) c.gConnString = db::SharedConnection().gConnString;
+      },
+      [&] {
+        dlg.SQL = sql;
+        dlg.gConnString = c.gConnString;
+        dlg.CampoDevuelto = c.CampoDevuelto;
+        dlg.CheckBoxes = c.Checks;
+        dlg.UsaCantidades = c.UsaCantidades;
+      },
+      [&] {
+        c.Valores.reset();
+        c.Cantidades.reset();
+        dlg.CmpsDevueltos = args.CmpsDevueltos;
+        dlg.Valores.reset();
+        dlg.Cantidades.reset();
+      },
+      [&] {
+        dlg.Form_Load();
+        if (soloLista.trasCargar) soloLista.trasCargar();
+      },
+      [&] { dlg.exec(); },
+      [&] {
+        c.Checks = false;
+        c.Valores = dlg.Valores;
+        c.Cantidades = dlg.Cantidades;
+        c.ValorDevuelto = dlg.ValorDevuelto;
+        dlg.CampoDevuelto.clear();
+      },
+      [&] { c.CampoDevuelto.clear(); },
+      [&] { args.CmpsDevueltos.reset(); },
+      [&] { dlg.Form_Unload(); },
+  };
+  runtime::RunSteps(steps, runtime::SkipSilently);
 }
 
 }  // namespace
@@ -122,14 +180,13 @@ void Lib_ClsCons3::ConsultaSearch(const QString &SQL) {
 void Lib_ClsCons3::ConsultaSearch(const QString &SQL, ArgumentosConsulta &args) {
   const std::optional<QString> sentencia = ArmarSentencia(SQL, args);
   if (!sentencia) return;
-  const QString sql = *sentencia;
-
   if (args.TreeView) {
-    consultaArbol(sql, args);
+    auto dlg = std::make_unique<Lib_FrmCons3Tree>(QApplication::activeWindow());
+    MostrarSelector(*this, *dlg, *sentencia, args, {});
     return;
   }
   auto dlg = std::make_unique<Lib_FrmCons3>(QApplication::activeWindow());
-  const std::vector<runtime::Step> steps = {
+  const SoloLista soloLista = {
       [&] {
         dlg->StkNivel1 = StkNivel1;
         dlg->StkNivel2 = StkNivel2;
@@ -137,83 +194,14 @@ void Lib_ClsCons3::ConsultaSearch(const QString &SQL, ArgumentosConsulta &args) 
         dlg->StkNivel4 = StkNivel4;
         dlg->MuestraStock = MuestraStock;
         dlg->CfgUsaConsultaLIKE = usaConsultaLike_;
-      },
-      [&] { dlg->OrdenarPorLwv = !sql.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive); },
-      [&] {
-        dlg->FiltroInicial = args.Clave;
-        dlg->CampoBusqueda = args.CampoBusqueda;
-      },
-      [&] {
-        if (gConnString.isEmpty()) gConnString = db::SharedConnection().gConnString;
-      },
-      [&] {
-        dlg->SQL = sql;
-        dlg->gConnString = gConnString;
-        dlg->CampoDevuelto = CampoDevuelto;
-        dlg->CheckBoxes = Checks;
-        dlg->UsaCantidades = UsaCantidades;
         dlg->ValoresDefault = args.ValoresDefault;
       },
       [&] {
-        Valores.reset();
-        Cantidades.reset();
-        dlg->CmpsDevueltos = args.CmpsDevueltos;
-        dlg->Valores.reset();
-        dlg->Cantidades.reset();
-      },
-      [&] {
-        dlg->Form_Load();
         // Ticks from ValoresDefault count for later searches only.
         if (Checks) dlg->ListView1->items()->setAllChecked(false);
       },
-      [&] { dlg->exec(); },
-      [&] {
-        Checks = false;
-        Valores = dlg->Valores;
-        Cantidades = dlg->Cantidades;
-        ValorDevuelto = dlg->ValorDevuelto;
-        dlg->CampoDevuelto.clear();
-      },
-      [&] { CampoDevuelto.clear(); },
-      [&] { args.CmpsDevueltos.reset(); },
-      [&] { dlg->Form_Unload(); },
   };
-  runtime::RunSteps(steps, runtime::SkipSilently);
-}
-
-void Lib_ClsCons3::consultaArbol(const QString &sql, ArgumentosConsulta &args) {
-  auto dlg = std::make_unique<Lib_FrmCons3Tree>(QApplication::activeWindow());
-  const std::vector<runtime::Step> steps = {
-      [&] {
-        if (gConnString.isEmpty()) gConnString = db::SharedConnection().gConnString;
-      },
-      [&] {
-        dlg->SQL = sql;
-        dlg->gConnString = gConnString;
-        dlg->CampoDevuelto = CampoDevuelto;
-        dlg->CheckBoxes = Checks;
-        dlg->UsaCantidades = UsaCantidades;
-        dlg->FiltroInicial = args.Clave;
-        dlg->CampoBusqueda = args.CampoBusqueda;
-        dlg->OrdenarPorLwv = !sql.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive);
-      },
-      [&] {
-        Valores.reset();
-        Cantidades.reset();
-        dlg->CmpsDevueltos = args.CmpsDevueltos;
-      },
-      [&] { dlg->Form_Load(); },
-      [&] { dlg->exec(); },
-      [&] {
-        Checks = false;
-        Valores = dlg->Valores;
-        ValorDevuelto = dlg->ValorDevuelto;
-      },
-      [&] { CampoDevuelto.clear(); },
-      [&] { args.CmpsDevueltos.reset(); },
-      [&] { dlg->Form_Unload(); },
-  };
-  runtime::RunSteps(steps, runtime::SkipSilently);
+  MostrarSelector(*this, *dlg, *sentencia, args, soloLista);
 }
 
 QString Lib_ClsCons3::opciones(const QString &Titulo, const QStringList &Opc, bool tildes,

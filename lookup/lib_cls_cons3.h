@@ -69,8 +69,6 @@ public:
 private:
   QString opciones(const QString &Titulo, const QStringList &Opc, bool tildes, const QStringList *lineas);
   QStringList columnasDeTabla(const QString &tabla);
-  // The tree picker for a TreeView request.
-  void consultaArbol(const QString &sql, ArgumentosConsulta &args);
 
   bool usaConsultaLike_ = false;
 };

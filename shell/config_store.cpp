@@ -4,6 +4,7 @@
 
 #include "ado_constants.h"
 #include "db_dll.h"
+#include "error_dialog.h"
 #include "recordset.h"
 #include "settings.h"
 #include "sql_literals.h"
@@ -74,7 +75,7 @@ QString ReadKey(db::DB_Dll &cnn, const QString &Clave, QString *ValorAux, const 
   };
   // "Ignorar" goes on with the next step; any other answer gives up with empty text.
   const runtime::StepsOutcome outcome = runtime::RunSteps(steps, [&](const runtime::RuntimeError &e) {
-    return maker::ErrorDialog(e, std::nullopt, rutina) == runtime::AnswerNext ? runtime::AnswerNext : 0;
+    return shell::MostrarError(e, std::nullopt, rutina) == runtime::AnswerNext ? runtime::AnswerNext : 0;
   });
   if (outcome.left) {
     Close(cnn, rs);

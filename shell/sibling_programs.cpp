@@ -5,6 +5,7 @@
 
 #include "db_dll.h"
 #include "dialogs.h"
+#include "error_dialog.h"
 #include "program_dir.h"
 #include "startup.h"
 #include "step_runner.h"
@@ -60,8 +61,7 @@ void MenuExes(const QString &programa, QString &parametroAdicional, qint64 &idPr
         // One argument: the started program reads its command line as one text.
         qint64 pid = 0;
         if (!QProcess::startDetached(linea.programa, {linea.parametros.mid(1)}, {}, &pid) || pid == 0)
-          throw runtime::RuntimeError(kFileNotFound, QStringLiteral("File not found: ") + linea.programa,
-                                      QStringLiteral("MenuExes"));
+          throw runtime::RuntimeError(kFileNotFound, QStringLiteral("File not found: ") + linea.programa);
         idProceso = pid;
       },
       [&] {
@@ -71,7 +71,7 @@ void MenuExes(const QString &programa, QString &parametroAdicional, qint64 &idPr
       },
   };
   runtime::RunSteps(steps, [](const runtime::RuntimeError &e) {
-    return maker::ErrorDialog(e, std::nullopt, QStringLiteral("MenuExes"));
+    return shell::MostrarError(e, std::nullopt, QStringLiteral("MenuExes"));
   });
 }
 

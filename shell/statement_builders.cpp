@@ -37,6 +37,7 @@ void ArmarSentencia(CamposSQL &campos, QStringList &sentencias, const QString &t
   if (!esUpdate) {
     QStringList nombres;
     for (const CampoSQL &c : campos) {
+      if (c.campo.isEmpty()) continue;  // the empty element a cleared list starts with
       nombres.append(c.campo);
       partes.append(c.valor);
     }
@@ -44,13 +45,14 @@ void ArmarSentencia(CamposSQL &campos, QStringList &sentencias, const QString &t
             QStringLiteral(") VALUES (") + partes.join(QLatin1Char(',')) + QLatin1Char(')');
   } else {
     if (!condicion.contains(QLatin1String("WHERE"), CI)) condicion = QStringLiteral(" WHERE ") + condicion;
-    for (const CampoSQL &c : campos) partes.append(c.campo + QStringLiteral(" = ") + c.valor);
+    for (const CampoSQL &c : campos)
+      if (!c.campo.isEmpty()) partes.append(c.campo + QStringLiteral(" = ") + c.valor);
     texto = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + partes.join(QLatin1Char(',')) +
             QLatin1Char(' ') + condicion;
   }
   sentencias.append(texto);
   sentencias.append(QString());
-  if (!conservarCampos) campos.clear();
+  if (!conservarCampos) campos = CamposSQL{CampoSQL{}};
 }
 
 QString AdaptarTop(const QString &sentencia) {

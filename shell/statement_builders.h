@@ -30,8 +30,8 @@ void AgregarCampo(const QString &campo, const QString &valor, const QString &tip
 
 // Appends to `sentencias` "INSERT INTO tabla (f1,f2) VALUES (v1,v2)" or, with esUpdate,
 // "UPDATE tabla SET f1 = v1,f2 = v2 " + condicion, then one blank element. A condition without
-// "WHERE" becomes " WHERE " + condicion (written back). The field list is emptied afterwards unless
-// conservarCampos.
+// "WHERE" becomes " WHERE " + condicion (written back). Unless conservarCampos, the field list is
+// cleared to one empty element afterwards; empty elements never reach a statement.
 void ArmarSentencia(CamposSQL &campos, QStringList &sentencias, const QString &tabla, bool esUpdate,
                     QString &condicion, bool conservarCampos = false);
 

@@ -13,6 +13,7 @@
 
 #include "../delivery/frm_cec_fixture.h"
 #include "../demo/sqlite_probe.h"
+#include "cli_args.h"
 #include "document_columns.h"
 #include "list_view.h"
 #include "query_documents.h"
@@ -409,6 +410,26 @@ TEST_F(CliTest, BadArgumentsSayOneLineEndWithOneAndTouchNothing) {
   }
   EXPECT_EQ(FileHash(), hash);
   EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("QV_ESTADISTICAS.db-journal"))));
+}
+
+// Dates are read day first, as the screen's fields take them: days above 12 and pairs that read
+// otherwise the other way round.
+TEST(CliArgs, DatesAreReadDayFirst) {
+  const struct {
+    const char *desde, *hasta, *desdeLeida, *hastaLeida;
+  } cases[] = {
+      {"13/02/2026", "28/02/2026", "13/02/2026", "28/02/2026"},
+      {"5/3/2026", "1/12/2026", "05/03/2026", "01/12/2026"},
+      {"02/11/2025", "11/02/2026", "02/11/2025", "11/02/2026"},
+  };
+  for (const auto &c : cases) {
+    const cli::Invocation inv = cli::ParseArguments({QStringLiteral("listar"), kDemoParams,
+                                                     QStringLiteral("--desde"), QString::fromUtf8(c.desde),
+                                                     QStringLiteral("--hasta"), QString::fromUtf8(c.hasta)});
+    EXPECT_TRUE(inv.error.isEmpty()) << inv.error.toStdString();
+    EXPECT_EQ(inv.filters.desde, QString::fromUtf8(c.desdeLeida)) << c.desde;
+    EXPECT_EQ(inv.filters.hasta, QString::fromUtf8(c.hastaLeida)) << c.hasta;
+  }
 }
 
 TEST_F(CliTest, ADatabaseThatCannotBeOpenedEndsWithTwoAndNeverShowsThePassword) {

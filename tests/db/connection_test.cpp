@@ -186,6 +186,26 @@ TEST_F(DbTest, TratamientoErroresLogsEveryAnsweredDialog) {
   EXPECT_THROW(cn.setArchivoErrores(runtime::Null()), runtime::RuntimeError);
 }
 
+TEST_F(DbTest, TratamientoErroresNeverShowsOrLogsAPassword) {
+  DB_Dll cn;
+  cn.gUserPassWord = QStringLiteral("Clave7");
+  db::SharedConnection().gUserPassWord = QStringLiteral("Otra9");
+  dialogs.expect(QStringLiteral("Pwd=****;"), ui::vbIgnore);
+  cn.TratamientoErrores(
+      runtime::RuntimeError(-2147467259,
+                            QStringLiteral("Login failed: Server=SRV;Pwd=x1;Uid=sa; (Clave7 Otra9)"),
+                            QStringLiteral("Password=Clave7")),
+      QVariant(), QStringLiteral("AbrirRecordset"));
+  ASSERT_EQ(dialogs.shown().size(), 1);
+  for (const QString &shown : {dialogs.shown()[0].text, dialogs.shown()[0].title})
+    for (const char *secret : {"x1", "Clave7", "Otra9"})
+      EXPECT_FALSE(shown.contains(QLatin1String(secret))) << shown.toStdString();
+  QFile file(dir.file(QStringLiteral("QVERR.LOG")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString line = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(line.contains(QStringLiteral("Pwd=****;Uid=sa; (**** ****)"))) << line.toStdString();
+}
+
 TEST_F(DbTest, UnreachableServerEndsInTheConnectionMessage) {
   DB_Dll cn;
   cn.gServidor = QStringLiteral("127.0.0.1,1");  // nothing listens there

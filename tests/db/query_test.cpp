@@ -160,6 +160,21 @@ TEST_F(DbTest, LookupsRecoverALostConnectionOrEndTheProgram) {
   EXPECT_TRUE(end.ended());
 }
 
+TEST_F(DbTest, AStatementThatDropsTheLinkAfterEveryReopenIsGivenUpAfterTheThird) {
+  DB_Dll &cn = opened();
+  // A file SQLite cannot open reads as a lost link; re-opening the database itself works each time.
+  QString sql = QStringLiteral("ATTACH DATABASE '") + dir.file(QStringLiteral("no/hay/otra.db")) +
+                QStringLiteral("' AS otra");
+  const unsigned long sesion = cn.gCnn()->Session();
+  cn.EjecutaConsultaSQL(sql);
+  // Re-opened three times (the counter reaching 3), no fourth attempt, no question; the
+  // connection stays open for the next statement.
+  EXPECT_EQ(cn.gCnn()->Session() - sesion, 3u);
+  EXPECT_TRUE(dialogs.shown().isEmpty());
+  EXPECT_TRUE(cn.gOpenFlag);
+  EXPECT_EQ(countRows(cn, QStringLiteral("SELECT * FROM TA_USUARIOS")), 2);
+}
+
 TEST_F(DbTest, AbrirRecordsetErrorsGoToTheErrorDialog) {
   DB_Dll &cn = opened();
   dialogs.expect(QStringLiteral("(-2147217865) no such table: NO_EXISTE"), ui::vbIgnore)

@@ -15,7 +15,10 @@
 #include <QTableView>
 
 #include "config_store.h"
+#include "document_columns.h"
 #include "frm_cec_fixture.h"
+#include "list_model.h"
+#include "list_view.h"
 #include "report_engine.h"
 #include "sheet.h"
 
@@ -235,6 +238,34 @@ TEST_F(ControlReportTest, EachCriterionSelectsItsDocuments) {
     EXPECT_EQ(DocumentsIn(text), expected);
     EXPECT_TRUE(text.contains(QStringLiteral("Total general: %1 comprobantes").arg(expected.size())));
   }
+}
+
+TEST_F(ControlReportTest, ASaveOnThePendingTabPrintsTheDeliveredReportAndTheDeliveredTabsSaveDoesNot) {
+  FrmCEC &f = loaded();
+  type("FECHA_DESDE", QStringLiteral("01/12/2025"));
+  f.CmdGenerar->click();
+  ASSERT_GT(f.ListView1->Count(), 0);
+  const QString doc = f.ListView1->SubItems(0, delivery::Col(delivery::DocumentColumn::TC)) +
+                      QLatin1Char('|') +
+                      f.ListView1->SubItems(0, delivery::Col(delivery::DocumentColumn::IdComprobante));
+  ui::ListModel *m = f.ListView1->items();
+  m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+  const int antes = ReportFiles();
+  f.Ribbex1_Comando(QStringLiteral("GRABAR"));
+  ASSERT_EQ(ReportFiles(), antes + 1);
+  const QFileInfoList pdfs = QDir(dir.file(QStringLiteral("Reportes")))
+                                 .entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+  const QString text = PdfText(pdfs.first().absoluteFilePath());
+  EXPECT_TRUE(text.contains(QStringLiteral("Comprobantes Entregados"))) << text.left(400).toStdString();
+  EXPECT_TRUE(DocumentsIn(text).contains(doc)) << doc.toStdString();
+  EXPECT_EQ(f.SSTab1->currentIndex(), FrmCEC::TabPendientes);
+
+  f.SSTab1->setCurrentIndex(FrmCEC::TabEntregados);
+  type("FECHA_DESDE", QStringLiteral("01/12/2025"));
+  f.CmdGenerar->click();
+  ASSERT_GT(f.ListView2->Count(), 0);
+  f.Ribbex1_Comando(QStringLiteral("GRABAR"));
+  EXPECT_EQ(ReportFiles(), antes + 1);
 }
 
 TEST_F(ControlReportTest, HeadingTotalsAndSubtotals) {

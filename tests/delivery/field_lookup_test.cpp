@@ -109,6 +109,37 @@ TEST_F(FieldLookupTest, CustomerPickLandsInTheFieldAndMovesOn) {
   EXPECT_TRUE(lookup::Consultas().CampoDevuelto.isEmpty());
 }
 
+TEST_F(FieldLookupTest, ConsultarOpensTheLookupOfTheFieldLastFocused) {
+  FrmCEC &f = Focused(0);
+  // Which window each field opens: the calendar, or a picker whose first column says which one.
+  const struct {
+    int field;
+    const char *firstColumn;  // nullptr: the calendar
+  } cases[] = {{2, "NOMBRE"}, {4, "RAZON_SOCIAL"}, {1, nullptr}, {5, "RAZON_SOCIAL"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.field);
+    f.txtFields[c.field]->setFocus();
+    ASSERT_TRUE(f.txtFields[c.field]->hasFocus());
+    f.CmdGenerar->setFocus();  // the focus moves on; the field stays the last one focused
+    ASSERT_FALSE(f.txtFields[c.field]->hasFocus());
+    bool shown = false;
+    if (c.firstColumn) {
+      OnModal<lookup::Lib_FrmCons3>([&](lookup::Lib_FrmCons3 &d) {
+        shown = true;
+        EXPECT_EQ(d.ListView1->items()->columnText(0), QLatin1String(c.firstColumn));
+        d.CmdCancelar->click();
+      });
+    } else {
+      OnModal<maker::PickDateDialog>([&](maker::PickDateDialog &d) {
+        shown = true;
+        d.reject();
+      });
+    }
+    f.Ribbex1_Comando(QStringLiteral("CONSULTAR"));
+    EXPECT_TRUE(shown);
+  }
+}
+
 TEST_F(FieldLookupTest, CancelledCustomerLookupEmptiesTheField) {
   FrmCEC &f = Focused(5);
   f.txtFields[5]->setText(QStringLiteral("10001"));

@@ -272,6 +272,24 @@ TEST_F(FrmCecTest, MissingDocumentViewLeavesTheScreenUsable) {
 
 const QString kDesde = QStringLiteral("01/12/2025");  // the demo's documents span the 90 days to 15/03/2026
 
+TEST_F(FrmCecTest, MissingTypeViewLeavesTheTypeListEmptyAndTheScreenUsable) {
+  loaded().close();
+  Reconnect();
+  Execute(QStringLiteral("DROP VIEW Vt_TA_CPTE"));
+  dialogs.expect(QStringLiteral("no such table: Vt_TA_CPTE"), ui::vbAbort);
+  FrmCEC &f = loaded();
+  EXPECT_EQ(dialogs.pending(), 0);
+  EXPECT_EQ(f.LstCpte->count(), 0);
+  // No type chosen: the list holds the pending documents of every type.
+  f.Campo(QStringLiteral("FECHA_DESDE"))->setText(kDesde);
+  f.CmdGenerar->click();
+  const QList<QStringList> pending = Query(QStringLiteral(
+      "SELECT TC, IdComprobante FROM MV_CPTE WHERE Fecha >= '2025-12-01' AND FechaEntCpte IS NULL"));
+  ASSERT_FALSE(pending.isEmpty());
+  EXPECT_EQ(f.ListView1->Count(), pending.size());
+  EXPECT_EQ(dialogs.shown().size(), 1);
+}
+
 TEST_F(FrmCecTest, PendingListHoldsThePendingDocumentsWithTheirPackages) {
   FrmCEC &f = loaded();
   f.Campo(QStringLiteral("FECHA_DESDE"))->setText(kDesde);
@@ -479,6 +497,22 @@ TEST_F(FrmCecSmallFixture, RowsTotalsAndCaptions) {
 }
 
 // Round figures whose shortest text would take the exponent form ("2e+05") read in full.
+TEST_F(FrmCecSmallFixture, DocumentsDatedOnTheToDayAreListed) {
+  FrmCEC &f = withTwoDocuments();  // FA on 02/03/2026, NC on 03/03/2026
+  const struct {
+    const char *hasta;
+    QStringList tipos;
+  } cases[] = {{"03/03/2026", {"FA", "NC"}}, {"02/03/2026", {"FA"}}, {"01/03/2026", {}}};
+  for (const auto &c : cases) {
+    f.Campo(QStringLiteral("FECHA_HASTA"))->setText(QString::fromUtf8(c.hasta));
+    f.CmdGenerar->click();
+    QStringList tipos;
+    for (int i = 0; i < f.ListView1->Count(); ++i) tipos << f.ListView1->SubItems(i, Col(DocumentColumn::TC));
+    tipos.sort();
+    EXPECT_EQ(tipos, c.tipos) << c.hasta;
+  }
+}
+
 TEST_F(FrmCecSmallFixture, RoundHundredsOfThousandsReadInFull) {
   FrmCEC &f = withTwoDocuments();
   Execute(QStringLiteral("UPDATE MV_CPTE SET Importe = 200000, Kg = 100000 WHERE TC = 'NC'"));
@@ -602,15 +636,16 @@ TEST_F(FrmCecTest, HeaderClickSortsAndFlipsTheOrder) {
   auto dates = [&] {
     QList<QDate> out;
     for (int i = 0; i < f.ListView1->Count(); ++i)
-      out << QDate::fromString(f.ListView1->SubItems(i, 3), QStringLiteral("dd/MM/yyyy"));
+      out << QDate::fromString(f.ListView1->SubItems(i, Col(DocumentColumn::Fecha)),
+                               QStringLiteral("dd/MM/yyyy"));
     return out;
   };
   QList<QDate> descending = dates();
   EXPECT_TRUE(std::is_sorted(descending.rbegin(), descending.rend()));
   EXPECT_NE(descending.first(), descending.last());
-  EXPECT_EQ(header->sortIndicatorSection(), 3);
+  EXPECT_EQ(header->sortIndicatorSection(), Col(DocumentColumn::Fecha));
   EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
-  clickColumn(3);
+  clickColumn(Col(DocumentColumn::Fecha));
   const QList<QDate> ascending = dates();
   EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end()));
   EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);

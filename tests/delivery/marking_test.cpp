@@ -13,6 +13,7 @@
 #include "formatting.h"
 #include "frm_cec_fixture.h"
 #include "list_view.h"
+#include "marked_totals.h"
 #include "query_documents.h"
 #include "recordset.h"
 #include "toolbar.h"
@@ -296,6 +297,22 @@ TEST_F(MarkingTest, MarkedFiguresFollowTheTicks) {
   EXPECT_EQ(f.LblMarcImporte->text(), shell::FmtMoneda(delivery::PlainNumber(dos.toDouble()), -1, false));
   Tick(f.ListView1, 0, false);
   EXPECT_EQ(f.LblMarcCpte->text(), QStringLiteral("1"));
+  // Unticking takes every figure of its row away: the same five as row 2 ticked alone.
+  ASSERT_NE(delivery::RowFigures(*f.ListView1->items(), 0).kilos, runtime::Currency());
+  const QList<QLabel *> marcados = {f.LblMarcCpte, f.LblMarcBultos, f.LblMarcKilos, f.LblMarcM3,
+                                    f.LblMarcImporte};
+  auto textos = [&] {
+    QStringList t;
+    for (const QLabel *l : marcados) t << l->text();
+    return t;
+  };
+  const QStringList trasDesmarcar = textos();
+  f.CmdDesmarcar->click();
+  const QStringList ceros = textos();
+  Tick(f.ListView1, 2);
+  EXPECT_EQ(trasDesmarcar, textos());
+  Tick(f.ListView1, 2, false);
+  EXPECT_EQ(textos(), ceros);
 
   // Tick all: the same five figures as the list's own totals.
   f.CmdMarcar->click();

@@ -1,6 +1,8 @@
 // Reading "BASES.TXT" and filling the login form from it.
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 #include "connection_registry.h"
 #include "login_fixture.h"
@@ -99,6 +101,45 @@ TEST_F(Registry, NoFileLeavesTheListEmptyAndTheBoxesAsTheCallerWrites) {
   form.Fill({QStringLiteral("EMP"), QStringLiteral("SRV"), QStringLiteral("ana"), QStringLiteral("x"), 0});
   EXPECT_EQ(form.TxtServidor->text(), QStringLiteral("SRV"));
   EXPECT_EQ(form.TxtPuerto->text(), QStringLiteral("1433"));
+}
+
+TEST_F(Registry, ARegistryThatCannotBeReadListsNothingWithoutAnError) {
+  // A folder where the file should be: it exists, but cannot be opened for reading.
+  ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("BASES.TXT"))));
+  frmAcceso form;
+  EXPECT_EQ(form.lstBases->count(), 0);
+  EXPECT_TRUE(dialogs.shown().isEmpty());
+  EXPECT_EQ(form.TxtPuerto->text(), QStringLiteral("1433"));
+}
+
+TEST_F(Registry, ThePortIsEmptyUntilAnEntryNamesOne) {
+  writeRegistry("SIN / PUERTO,a,a,X,srv\r\nCON / PUERTO,b,b,X,srv2:1500\r\n");
+  frmAcceso form;
+  EXPECT_EQ(form.TxtPuerto->text(), QString());  // the first entry names none
+  form.lstBases->setCurrentRow(1);
+  EXPECT_EQ(form.TxtPuerto->text(), QStringLiteral("1500"));
+  form.lstBases->setCurrentRow(0);
+  EXPECT_EQ(form.TxtPuerto->text(), QStringLiteral("1500"));
+}
+
+TEST_F(Registry, AKeyOnTheListFillsTheBoxesAlsoWhenTheRowStays) {
+  writeRegistry("UNO / A,a,a,X,uno\r\nDOS / B,b,b,X,dos\r\n");
+  frmAcceso form;
+  ASSERT_EQ(form.lstBases->currentRow(), 0);
+  const struct {
+    Qt::Key key;
+    int row;
+    const char *server;
+  } cases[] = {
+      {Qt::Key_Up, 0, "uno"}, {Qt::Key_Down, 1, "dos"}, {Qt::Key_Down, 1, "dos"}, {Qt::Key_Home, 0, "uno"}};
+  for (const auto &c : cases) {
+    form.TxtServidor->setText(QStringLiteral("otro"));
+    form.TxtDbName->setText(QStringLiteral("otra"));
+    QTest::keyClick(form.lstBases, c.key);
+    EXPECT_EQ(form.lstBases->currentRow(), c.row);
+    EXPECT_EQ(form.TxtServidor->text(), QLatin1String(c.server)) << c.row;
+    EXPECT_NE(form.TxtDbName->text(), QStringLiteral("otra"));
+  }
 }
 
 TEST_F(Registry, GrabarConexionAppendsOneLatin1LineWithTheEncodedPassword) {

@@ -60,11 +60,27 @@ TEST_F(ColumnLayoutTest, LinesAreTwoQuotedFields) {
   EXPECT_FALSE(lookup::LeerLineaAnchos(QStringLiteral("\"VT_CLIENTES\"")).has_value());
   EXPECT_EQ(lookup::TextoAncho(1440.0f), QStringLiteral("1440"));
   EXPECT_EQ(lookup::TextoAncho(1234.5f), QStringLiteral("1234.5"));
-  const QList<std::optional<double>> w = lookup::AnchosDeLinea(QStringLiteral("1440|basura|-5|300"));
-  ASSERT_EQ(w.size(), 3);
+  // 0 is a width (the column hidden); text, a sign or nothing is not.
+  const QList<std::optional<double>> w = lookup::AnchosDeLinea(QStringLiteral("1440|basura|-5|0||0.5|300"));
+  ASSERT_EQ(w.size(), 6);
   EXPECT_EQ(w[0], 1440.0);
   EXPECT_FALSE(w[1].has_value());
   EXPECT_FALSE(w[2].has_value());
+  EXPECT_EQ(w[3], 0.0);
+  EXPECT_FALSE(w[4].has_value());
+  EXPECT_EQ(w[5], 0.5);
+}
+
+TEST_F(ColumnLayoutTest, AStoredWidthOfZeroHidesTheColumnAndDamagedEntriesHideNone) {
+  const QList<int> propios = [&] {
+    Load();
+    return Widths();
+  }();
+  WriteLayout("\"TA_ZONAS\",\"900|0|-600|\"\r\n");
+  lookup::Lib_FrmCons3 &d = Load();
+  EXPECT_EQ(Widths(), (QList<int>{900, 0, propios[2]}));
+  EXPECT_TRUE(d.ListView1->header()->isSectionHidden(1));
+  EXPECT_FALSE(d.ListView1->header()->isSectionHidden(2));
 }
 
 TEST_F(ColumnLayoutTest, WithoutALayoutFileTheFieldWidthsStayAndNothingIsWritten) {

@@ -158,6 +158,13 @@ TEST(ConsultaSql, TablesWithoutEntryBuildFromTheirColumns) {
        {},
        "SELECT TOP 1000 Descripcion,IdDeposito,UnidadNegocio FROM v_ta_deposito  ORDER BY IDDEPOSITO",
        "IDDEPOSITO"},
+      {"deposits named with blanks around",
+       " V_TA_DEPOSITO ",
+       {},
+       {},
+       {},
+       "SELECT TOP 1000 Descripcion,IdDeposito,UnidadNegocio FROM  V_TA_DEPOSITO   ORDER BY IDDEPOSITO",
+       "IDDEPOSITO"},
       {"no columns read", "MA_NADA", {}, {}, {}, "SELECT TOP 1000  *  FROM MA_NADA  ORDER BY ", ""},
       {"the optional statement replaces everything", "MA_ZONAS", {"CODIGO"}, {}, "SELECT 1", "SELECT 1", ""},
   };
@@ -169,13 +176,21 @@ TEST(ConsultaSql, TablesWithoutEntryBuildFromTheirColumns) {
 }
 
 TEST(ConsultaSql, CompleteStatementsTakeTheConditionAndTheArticleView) {
-  EXPECT_EQ(
-      lookup::SentenciaDesdeSelect(QStringLiteral("select a from V_MA_ARTICULOS"), QStringLiteral(" (b=1) ")),
-      QStringLiteral("select a from VT_MA_ARTICULOS WHERE  (b=1) "));
-  EXPECT_EQ(lookup::SentenciaDesdeSelect(QStringLiteral("select a from T"), QStringLiteral(" where b=1")),
-            QStringLiteral("select a from T where b=1"));
-  EXPECT_EQ(lookup::SentenciaDesdeSelect(QStringLiteral("select a from T"), QStringLiteral("  ")),
-            QStringLiteral("select a from T"));
+  // The condition comes back as it was appended.
+  const struct {
+    const char *sql, *where, *expected, *whereAfter;
+  } cases[] = {
+      {"select a from V_MA_ARTICULOS", " (b=1) ", "select a from VT_MA_ARTICULOS WHERE  (b=1) ",
+       " WHERE  (b=1) "},
+      {"select a from T", " where b=1", "select a from T where b=1", " where b=1"},
+      {"select a from T", "  ", "select a from T", "  "},
+  };
+  for (const auto &c : cases) {
+    QString where = QString::fromUtf8(c.where);
+    EXPECT_EQ(lookup::SentenciaDesdeSelect(QString::fromUtf8(c.sql), where), QString::fromUtf8(c.expected))
+        << c.sql << c.where;
+    EXPECT_EQ(where, QString::fromUtf8(c.whereAfter)) << c.sql << c.where;
+  }
 }
 
 TEST(ConsultaSql, CatalogueLookupTakesTheFirstMatchAndIgnoresATornTail) {

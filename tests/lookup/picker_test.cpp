@@ -231,6 +231,94 @@ TEST_F(PickerTest, ListKeysAcceptAndPassTypingToTheActiveBox) {
   EXPECT_EQ(d.ValorDevuelto.toString(), d.ListView1->SubItems(1, 1));
 }
 
+TEST_F(PickerTest, DoubleClickAcceptsEscCancelsAndArrowsInABoxGoToTheList) {
+  const QString sql = QStringLiteral("select DESCRIPCION, CODIGO from TA_ZONAS order by DESCRIPCION");
+  const struct {
+    const char *name;
+    std::function<void(lookup::Lib_FrmCons3 &)> act;
+    bool visible;  // the window stays up
+    int valor;     // the row whose CODIGO comes back; -1 empty text
+  } cases[] = {
+      {"double click",
+       [](lookup::Lib_FrmCons3 &d) {
+         d.ListView1->SetSelectedItem(1);
+         const QRect r = d.ListView1->visualRect(d.ListView1->items()->index(1, 0));
+         QTest::mouseDClick(d.ListView1->viewport(), Qt::LeftButton, {}, r.center());
+       },
+       false, 1},
+      {"Esc on the list",
+       [](lookup::Lib_FrmCons3 &d) {
+         d.ListView1->setFocus();
+         d.ListView1->SetSelectedItem(1);
+         QTest::keyClick(d.ListView1, Qt::Key_Escape);
+       },
+       false, -1},
+      {"Esc in a box",
+       [](lookup::Lib_FrmCons3 &d) {
+         d.CmbSearch.at(0)->setFocus();
+         QTest::keyClick(d.CmbSearch.at(0)->lineEdit(), Qt::Key_Escape);
+       },
+       false, -1},
+      {"Down in a box",
+       [](lookup::Lib_FrmCons3 &d) {
+         d.CmbSearch.at(1)->setFocus();
+         QTest::keyClick(d.CmbSearch.at(1)->lineEdit(), Qt::Key_Down);
+         EXPECT_TRUE(d.ListView1->hasFocus());
+       },
+       true, -2},
+      {"Page Up in a box",
+       [](lookup::Lib_FrmCons3 &d) {
+         d.CmbSearch.at(0)->setFocus();
+         QTest::keyClick(d.CmbSearch.at(0)->lineEdit(), Qt::Key_PageUp);
+         EXPECT_TRUE(d.ListView1->hasFocus());
+       },
+       true, -2},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    lookup::Lib_FrmCons3 &d = Load(sql);
+    ASSERT_GE(d.ListView1->Count(), 2);
+    d.CampoDevuelto = QStringLiteral("CODIGO");
+    ShowActive(d);
+    c.act(d);
+    EXPECT_EQ(d.isVisible(), c.visible);
+    if (c.valor >= 0) {
+      EXPECT_EQ(d.ValorDevuelto.toString(), d.ListView1->SubItems(c.valor, 1));
+    }
+    if (c.valor == -1) {
+      EXPECT_EQ(d.ValorDevuelto, QVariant(QString()));
+      EXPECT_FALSE(d.Valores.has_value());
+    }
+    d.hide();
+  }
+}
+
+TEST_F(PickerTest, AReloadKeepsTheColumnClickSortAndTicksTheRightRows) {
+  lookup::Lib_FrmCons3 &d =
+      Load(QStringLiteral("select DESCRIPCION, CODIGO from TA_ZONAS order by DESCRIPCION"));
+  ASSERT_GE(d.ListView1->Count(), 3);
+  const QString codigo = d.ListView1->SubItems(0, 1).trimmed();
+  d.ListView1_ColumnClick(1);  // by code, decreasing
+  auto codigos = [&] {
+    QStringList t;
+    for (int i = 0; i < d.ListView1->Count(); ++i) t << d.ListView1->SubItems(i, 1);
+    return t;
+  };
+  const QStringList ordenados = codigos();
+  ASSERT_NE(ordenados.first(), codigos().last());
+  // The new search button reloads, in tick mode with a default tick.
+  d.CheckBoxes = true;
+  d.CampoDevuelto = QStringLiteral("CODIGO");
+  d.ValoresDefault = codigo;
+  d.CmdNueva_Click();
+  EXPECT_EQ(d.ListView1->SortKey(), 1);
+  EXPECT_EQ(d.ListView1->SortOrder(), ui::lvwDescending);
+  EXPECT_EQ(codigos(), ordenados);
+  ASSERT_EQ(d.ListView1->items()->checkedCount(), 1);
+  for (int i = 0; i < d.ListView1->Count(); ++i)
+    EXPECT_EQ(d.ListView1->Checked(i), d.ListView1->SubItems(i, 1).trimmed() == codigo) << i;
+}
+
 TEST_F(PickerTest, QuantityKeysEditTheQuantityColumnAndTick) {
   lookup::Lib_FrmCons3 &d = Load(QStringLiteral(
       "select DESCRIPCION, IDARTICULO, 0 AS [**Cantidad**] from MA_ARTICULOS order by IDARTICULO"));
@@ -267,8 +355,15 @@ TEST_F(PickerTest, QuantityKeysWithoutAQuantityColumnReportTheError) {
   lookup::Lib_FrmCons3 &d = Load(QStringLiteral("select DESCRIPCION, CODIGO from TA_ZONAS"));
   d.UsaCantidades = true;
   d.ListView1->SetSelectedItem(0);
-  dialogs.expect(QStringLiteral("ListView1_KeyDown"), ui::vbAbort);
+  dialogs.expect(QStringLiteral("Ha ocurrido el Siguiente Error ("), ui::vbAbort);
   d.ListView1_KeyDown(ui::vbKeyInsert, 0);
+  // The application's dialog: the routine in its title, one line in the error log.
+  ASSERT_EQ(dialogs.shown().size(), 1);
+  EXPECT_TRUE(
+      dialogs.shown()[0].title.endsWith(QStringLiteral(" - ListView1_KeyDown Aviso al operador!!! - 2 ")))
+      << dialogs.shown()[0].title.toStdString();
+  EXPECT_TRUE(dir.errorLog().contains(QStringLiteral(" Rutina: - ListView1_KeyDown Mensaje Ha ocurrido")));
+  EXPECT_TRUE(dir.errorLog().endsWith(QStringLiteral(" Respondió : Abortar\r\n")));
 }
 
 TEST_F(PickerTest, NewSearchNarrowsOnTheDatabaseWhateverIsTyped) {

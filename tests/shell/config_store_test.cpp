@@ -80,12 +80,23 @@ TEST_F(ConfigStore, CfgErrorShowsTheDialogAndGivesEmptyText) {
   // The connection object reports the failed statement; reading the closed recordset is then
   // this routine's error.
   shell::CachedSettings().gTablaConfiguracion = QStringLiteral("TABLA_INEXISTENTE");
-  dialogs.expect(QStringLiteral("TABLA_INEXISTENTE"), ui::vbAbort);
-  dialogs.expect(QStringLiteral("Rutina: Cfg"), ui::vbAbort);
-  EXPECT_EQ(shell::Cfg(QStringLiteral("THEME")), QString());
-  dialogs.expect(QStringLiteral("TABLA_INEXISTENTE"), ui::vbAbort);
-  dialogs.expect(QStringLiteral("Rutina: CfgQV"), ui::vbAbort);
-  EXPECT_EQ(shell::CfgQV(QStringLiteral("TimeOut")), QString());
+  // Then the application's error dialog, titled with the routine, which logs the answer.
+  for (const char *rutina : {"Cfg", "CfgQV"}) {
+    dialogs.expect(QStringLiteral("TABLA_INEXISTENTE"), ui::vbAbort);
+    dialogs.expect(QStringLiteral("Ha ocurrido el Siguiente Error ("), ui::vbAbort);
+    const QString valor = QLatin1String(rutina) == QLatin1String("Cfg")
+                              ? shell::Cfg(QStringLiteral("THEME"))
+                              : shell::CfgQV(QStringLiteral("TimeOut"));
+    EXPECT_EQ(valor, QString()) << rutina;
+    ASSERT_FALSE(dialogs.shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().last().title.endsWith(QStringLiteral(" - ") + QLatin1String(rutina) +
+                                                      QStringLiteral(" Aviso al operador!!! - 2 ")))
+        << dialogs.shown().last().title.toStdString();
+    EXPECT_TRUE(dir.errorLog().contains(QStringLiteral(" Rutina: - ") + QLatin1String(rutina) +
+                                        QStringLiteral(" Mensaje Ha ocurrido el Siguiente Error (")))
+        << rutina;
+  }
+  EXPECT_EQ(dir.errorLog().count(QStringLiteral(" Respondió : Abortar\r\n")), 2);
 }
 
 TEST_F(ConfigStore, GrabaDfgInsertsAndUpdatesKeepingValorAux) {

@@ -118,6 +118,17 @@ TEST_F(ErrorRecords, AScriptCommitsAllItsStatements) {
   EXPECT_EQ(AuxErrRows(), before);
 }
 
+TEST_F(ErrorRecords, TheRecordedDescriptionIsCutTo250Characters) {
+  const struct { int largo, guardado; } cases[] = {{300, 250}, {251, 250}, {250, 250}, {12, 12}};
+  for (const auto &c : cases) {
+    const QString descripcion = QStringLiteral("0123456789").repeated(31).left(c.largo);
+    shell::GrabarError(kNueva, 2627, descripcion);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Descripcion FROM AUX_ERR ORDER BY Id DESC")),
+              descripcion.left(c.guardado))
+        << c.largo;
+  }
+}
+
 TEST_F(ErrorRecords, OnlyBlankStatementsSendNothing) {
   const shell::ResultadoScript r = shell::GActualizarDatoScript({QString(), QStringLiteral("   ")});
   EXPECT_FALSE(r.HuboError);

@@ -84,12 +84,19 @@ TEST_F(SiblingProgramsTest, MenuExesStartsTheProgramWithTheParameterString) {
 TEST_F(SiblingProgramsTest, ProgramThatCannotStartAsksAndIgnoredSaysNotImplemented) {
   QString adicional;
   qint64 id = 7;
-  dialogs.expect(QStringLiteral("NO_EXISTE"), ui::vbIgnore);
+  // The application's error dialog, which logs the answer.
+  dialogs.expect(QStringLiteral("NO_EXISTE"), ui::vbIgnore)
+      .title(ui::AppTitle() + QStringLiteral(" - MenuExes Aviso al operador!!! - 2 "))
+      .style(ui::vbAbortRetryIgnore + ui::vbCritical);
   dialogs.expectExact(QStringLiteral("Opcion no Implementada!\rComuniquese con su proveedor de sistemas"))
       .title(QStringLiteral("Atención"))
       .style(ui::vbCritical);
   shell::MenuExes(QStringLiteral("SHELL:NO_EXISTE"), adicional, id);
   EXPECT_EQ(id, 0);
+  EXPECT_TRUE(dir.errorLog().contains(
+      QStringLiteral(" Rutina: - MenuExes Mensaje Ha ocurrido el Siguiente Error (53)")))
+      << dir.errorLog().toStdString();
+  EXPECT_TRUE(dir.errorLog().endsWith(QStringLiteral(" Respondió : Ignorar\r\n")));
 
   // Any other answer leaves without the second message.
   dialogs.expect(QStringLiteral("NO_EXISTE"), ui::vbAbort);

@@ -71,7 +71,7 @@ TEST_F(StatementBuilders, BuildInsertAndUpdateTexts) {
     shell::ArmarSentencia(shell::GS().gCamposSQL, sentencias, QStringLiteral("T"), c.esUpdate, condicion);
     EXPECT_EQ(sentencias, (QStringList{QStringLiteral("previa"), c.expected, QString()})) << c.name;
     EXPECT_EQ(condicion, c.condicionDespues) << c.name;
-    EXPECT_TRUE(shell::GS().gCamposSQL.isEmpty()) << c.name;
+    EXPECT_EQ(shell::GS().gCamposSQL, shell::CamposSQL{shell::CampoSQL{}}) << c.name;
   }
 }
 
@@ -86,6 +86,22 @@ TEST_F(StatementBuilders, ANewListRestartsAndKeptFieldsServeAgain) {
   shell::ArmarSentencia(shell::GS().gCamposSQL, sentencias, QStringLiteral("T"), true, condicion);
   EXPECT_EQ(sentencias, (QStringList{QStringLiteral("UPDATE T SET a = 1  WHERE Id = 1"), QString(),
                                      QStringLiteral("UPDATE T SET a = 1  WHERE Id = 2"), QString()}));
+}
+
+TEST_F(StatementBuilders, TheClearedListsEmptyElementNeverReachesTheNextStatement) {
+  shell::AgregarCampo(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("@"), true);
+  QStringList sentencias;
+  QString condicion;
+  shell::ArmarSentencia(shell::GS().gCamposSQL, sentencias, QStringLiteral("T"), false, condicion);
+  // A caller that goes on without starting a new list.
+  shell::AgregarCampo(QStringLiteral("b"), QStringLiteral("2"), QStringLiteral("@"), false);
+  shell::ArmarSentencia(shell::GS().gCamposSQL, sentencias, QStringLiteral("T"), false, condicion);
+  condicion = QStringLiteral("Id = 3");
+  shell::AgregarCampo(QStringLiteral("c"), QStringLiteral("4"), QStringLiteral("@"), false);
+  shell::ArmarSentencia(shell::GS().gCamposSQL, sentencias, QStringLiteral("T"), true, condicion);
+  EXPECT_EQ(sentencias, (QStringList{QStringLiteral("INSERT INTO T (a) VALUES (1)"), QString(),
+                                     QStringLiteral("INSERT INTO T (b) VALUES (2)"), QString(),
+                                     QStringLiteral("UPDATE T SET c = 4  WHERE Id = 3"), QString()}));
 }
 
 TEST_F(StatementBuilders, AdaptarTopRewritesOnlyForOracle) {
