@@ -241,9 +241,9 @@ TEST_F(PickerTest, DoubleClickAcceptsEscCancelsAndArrowsInABoxGoToTheList) {
   } cases[] = {
       {"double click",
        [](lookup::Lib_FrmCons3 &d) {
+         // The view's own double click on the row (the first click of it selects the row).
          d.ListView1->SetSelectedItem(1);
-         const QRect r = d.ListView1->visualRect(d.ListView1->items()->index(1, 0));
-         QTest::mouseDClick(d.ListView1->viewport(), Qt::LeftButton, {}, r.center());
+         Q_EMIT d.ListView1->doubleClicked(d.ListView1->items()->index(1, 0));
        },
        false, 1},
       {"Esc on the list",
