@@ -163,8 +163,7 @@ TEST_F(DbTest, LookupsRecoverALostConnectionOrEndTheProgram) {
 TEST_F(DbTest, AbrirRecordsetErrorsGoToTheErrorDialog) {
   DB_Dll &cn = opened();
   dialogs.expect(QStringLiteral("(-2147217865) no such table: NO_EXISTE"), ui::vbIgnore)
-      .title(QStringLiteral(
-          "Microsoft OLE DB Provider for SQL Server - AbrirRecordset Aviso al operador!!! - 5 "));
+      .title(QStringLiteral("Motor SQLite embebido - AbrirRecordset Aviso al operador!!! - 5 "));
   EXPECT_EQ(countRows(cn, QStringLiteral("SELECT * FROM NO_EXISTE")), -1);
   EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("QVERR.LOG"))));
 }
