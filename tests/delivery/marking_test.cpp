@@ -301,16 +301,20 @@ TEST_F(MarkingTest, AFileCutShortUnderTheWindowAsksOnceAndIsNotWritten) {
   FrmCEC &f = listed();
   Tick(f.ListView1, 0);
   const QString path = dir.file(QStringLiteral("DEMO.db"));
-  {
-    QFile file(path);
-    ASSERT_TRUE(file.resize(4096));
-  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  const QByteArray whole = file.readAll();
+  ASSERT_TRUE(file.resize(4096));
   WaitPastLostFileRecheck();
   dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbNo);
   EXPECT_THROW(f.Ribbex1_Comando(QStringLiteral("GRABAR")), ui::testing::ProgramEnded);
   EXPECT_EQ(dialogs.pending(), 0);
   EXPECT_EQ(dialogs.shown().size(), 1);
   EXPECT_EQ(QFileInfo(path).size(), 4096);
+  // The program has ended; the file is put back whole so that the window closes without a word.
+  ASSERT_TRUE(file.seek(0));
+  ASSERT_EQ(file.write(whole), whole.size());
+  file.close();
 }
 
 // ---- The ticked rows' figures.
