@@ -14,6 +14,7 @@
 #include "dll_display.h"
 #include "frm_acceso.h"
 #include "frm_cec.h"
+#include "whole_file_write.h"
 #include "widget_dialogs.h"
 
 namespace {
@@ -91,7 +92,10 @@ int main(int argc, char **argv) {
   form.SSTab1->setCurrentIndex(FrmCEC::TabPendientes);
   form.CmdGenerar->click();
   QCoreApplication::processEvents();
-  const bool saved = form.grab().save(options.captura, "PNG");
+  const QPixmap captura = form.grab();
+  const bool saved = runtime::WriteWholeFile(options.captura, [&](QIODevice &out) {
+                       return captura.save(&out, "PNG");
+                     }).isEmpty();
   form.close();
   if (!saved) {
     std::fprintf(stderr, "No se pudo guardar la captura en %s\n", qPrintable(options.captura));

@@ -45,6 +45,10 @@ void Dll_Display::CartelCerrar() {
   ventana_.clear();
 }
 
+bool Dll_Display::Visible() const {
+  return ventana_ && ventana_->isVisible();
+}
+
 void Dll_Display::setSiempre_Visible(bool v) {
   Lbf_CtrlDisplay &w = ventana();
   const bool visible = w.isVisible();
@@ -75,6 +79,7 @@ public:
     // Closing needs no banner object of its own.
     if (slot()) slot()->CartelCerrar();
   }
+  bool CartelVisible() const override { return slot() && slot()->Visible(); }
 };
 }  // namespace
 

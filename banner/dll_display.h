@@ -28,6 +28,8 @@ public:
   void CartelCerrar();
   // Keeps the banner above every other window (true) or lets others cover it (false).
   void setSiempre_Visible(bool v);
+  // The window is up.
+  bool Visible() const;
 
 private:
   Lbf_CtrlDisplay &ventana();

@@ -2,6 +2,7 @@
 
 #include "access_log.h"
 #include "db_dll.h"
+#include "lock_wait_notice.h"
 #include "parameter_string.h"
 #include "runtime_error.h"
 #include "secret_mask.h"
@@ -55,7 +56,19 @@ QString UnattendedDialogs::InputBox(const QString &prompt, const QString &title,
   return {};
 }
 
-Session::Session(std::FILE *err) : err_(err), dialogs_(err) {
+Session::Session(std::FILE *err)
+    : err_(err), dialogs_(err), bloqueo_([this](long espera, long limite, const QString &texto) {
+        if (bloqueoDicho_ || texto != db::EsperaBloqueoTexto() || (limite > 0 && espera >= limite))
+          return true;
+        bloqueoDicho_ = true;
+        Say(err_, limite > 0
+                      ? QStringLiteral("la base de datos está bloqueada por otra estación de trabajo; se "
+                                       "espera hasta %1 segundos")
+                            .arg(limite)
+                      : QStringLiteral("la base de datos está bloqueada por otra estación de trabajo; "
+                                       "esperando"));
+        return true;
+      }) {
   previous_ = ui::InstallDialogs(&dialogs_);
   previousEnd_ = ui::SetEndProgramAction([](int) { throw NoConnection{}; });
 }

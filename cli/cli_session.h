@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "dialogs.h"
+#include "ports.h"
 
 namespace cli {
 
@@ -48,6 +49,8 @@ private:
   ui::Dialogs *previous_ = nullptr;
   ui::EndProgramAction previousEnd_;
   bool opened_ = false;  // this session opened the connection: it closes it
+  bool bloqueoDicho_ = false;
+  db::ProgressRegistration bloqueo_;  // another workstation's lock, said once on `err`
 };
 
 }  // namespace cli

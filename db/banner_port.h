@@ -17,6 +17,8 @@ public:
   virtual void CartelMostrar(bool &Cancelado, const std::optional<QVariant> &L1,
                              const std::optional<QVariant> &l2, const std::optional<QVariant> &l3) = 0;
   virtual void CartelCerrar() = 0;
+  // Whether the banner is up: a wait is told on it only then.
+  virtual bool CartelVisible() const { return false; }
 };
 
 // The banner to use from now on; not owned, nullptr for none.

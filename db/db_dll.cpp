@@ -6,6 +6,7 @@
 
 #include "connection.h"
 #include "dialogs.h"
+#include "lock_wait_notice.h"
 #include "oracle_dialect.h"
 #include "ports.h"
 #include "recordset.h"
@@ -60,7 +61,9 @@ bool Confidencialidad() {
   return confidencialidadFlag();
 }
 
-DB_Dll::DB_Dll() = default;
+DB_Dll::DB_Dll() {
+  AvisarEsperasDeBloqueo();
+}
 DB_Dll::~DB_Dll() = default;
 
 std::shared_ptr<FileDialogPort> &DB_Dll::CmdDlg() {

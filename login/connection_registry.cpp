@@ -5,6 +5,7 @@
 #include "file_lookup.h"
 #include "runtime_error.h"
 #include "utility.h"
+#include "whole_file_write.h"
 
 namespace login {
 
@@ -70,14 +71,19 @@ QList<RegistryRecord> ReadRegistry(const QString &path) {
 void GrabarConexion(const QString &nombre, const QString &baseDatos, const QString &usuario,
                     const QString &password, const QString &servidor) {
   const QString path = RegistryPath();
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-    fileError(path, QStringLiteral("No se puede escribir"));
+  QByteArray bytes;
+  if (QFile existing(path); existing.exists()) {
+    if (!existing.open(QIODevice::ReadOnly)) fileError(path, QStringLiteral("No se puede leer"));
+    bytes = existing.readAll();
+    if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += "\r\n";
+  }
   const QString line = nombre.trimmed() + QLatin1Char(',') + baseDatos + QLatin1Char(',') + usuario +
                        QLatin1Char(',') + maker::EncodeText(password) + QLatin1Char(',') +
                        servidor.trimmed() + QStringLiteral("\r\n");
-  const QByteArray bytes = line.toLatin1();
-  if (file.write(bytes) != bytes.size()) fileError(path, QStringLiteral("No se puede escribir"));
+  bytes += line.toLatin1();
+  // The registry is rewritten whole: a failed write keeps every connection registered before.
+  if (const QString failed = runtime::WriteWholeFile(path, bytes); !failed.isEmpty())
+    fileError(path, QStringLiteral("No se puede escribir (") + failed + QStringLiteral(")"));
 }
 
 }  // namespace login

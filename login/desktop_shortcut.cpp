@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include "whole_file_write.h"
 
 namespace login {
 
@@ -60,10 +62,10 @@ bool CrearAccesoDirecto(QString *error) {
                        kNombre + QStringLiteral("\nExec=") + execArgument(program.absoluteFilePath()) +
                        QStringLiteral("\nIcon=") + escapeValue(iconFor(program)) + QStringLiteral("\nPath=") +
                        escapeValue(program.absolutePath()) + QStringLiteral("\nTerminal=false\n");
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-  file.write(text.toUtf8());
-  if (!file.commit()) return fail(file.errorString());
+  if (const QString failed = runtime::WriteWholeFile(path, text.toUtf8()); !failed.isEmpty()) {
+    if (error) *error = failed;
+    return false;
+  }
   QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
   return true;
 }

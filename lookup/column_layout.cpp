@@ -14,6 +14,7 @@
 #include "runtime_error.h"
 #include "twips.h"
 #include "utility.h"
+#include "whole_file_write.h"
 
 namespace lookup {
 
@@ -148,7 +149,6 @@ void Lib_FrmCons3::CalcularAncho() {
 void Lib_FrmCons3::GrabarAnchos() {
   if (!GrabarCfg) return;
   const QString ruta = RutaArchivoAnchos();
-  const QString aux = maker::ProgramFile(QStringLiteral("CONSULTASLEN.AUX"));
   QList<LineaAnchos> lineas;
   for (const LineaAnchos &l : LeerArchivoAnchos(ruta))
     if (l.tabla.compare(tablaActual_, Qt::CaseInsensitive) != 0) lineas << l;
@@ -157,13 +157,10 @@ void Lib_FrmCons3::GrabarAnchos() {
     anchos += TextoAncho(float(ListView1->ColumnWidth(i))) + QLatin1Char('|');
   lineas << LineaAnchos{tablaActual_, anchos};
 
-  QFile f(aux);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fallo(aux);
-  for (const LineaAnchos &l : lineas) f.write(EscribirLineaAnchos(l).toLatin1() + "\r\n");
-  if (!f.flush()) Fallo(aux);
-  f.close();
-  if (QFile::exists(ruta) && !QFile::remove(ruta)) Fallo(ruta);
-  if (!QFile::rename(aux, ruta)) Fallo(ruta);
+  QByteArray texto;
+  for (const LineaAnchos &l : lineas) texto += EscribirLineaAnchos(l).toLatin1() + "\r\n";
+  // Written whole or not at all: the other tables' widths survive a failed write.
+  if (!runtime::WriteWholeFile(ruta, texto).isEmpty()) Fallo(ruta);
 }
 
 }  // namespace lookup

@@ -17,6 +17,7 @@
 #include "runtime_error.h"
 #include "utility.h"
 #include "variant_util.h"
+#include "whole_file_write.h"
 
 namespace maker {
 
@@ -173,13 +174,15 @@ QString ReportEngine::PrintReport(const QString &reportName, const QStringList &
   if (!QDir().mkpath(directory))
     Raise(QStringLiteral("No se pudo crear el directorio de reportes %1.").arg(directory));
   const QString file = NewFileName(QDir(directory), reportName, data.impreso);
-  {
-    QPdfWriter writer(file);
+  // Written whole or not at all: a failed report leaves no half file behind.
+  const QString failed = runtime::WriteWholeFile(file, [&](QIODevice &out) {
+    QPdfWriter writer(&out);
     writer.setPageLayout(ReportPage());
     writer.setTitle(data.titulo);
     writer.setCreator(QStringLiteral("ZDLVcpte"));
-    if (!RenderReport(data, writer)) Raise(QStringLiteral("No se pudo escribir el reporte %1.").arg(file));
-  }
+    return RenderReport(data, writer);
+  });
+  if (!failed.isEmpty()) Raise(failed);
   if (!QFileInfo(file).isFile() || QFileInfo(file).size() == 0)
     Raise(QStringLiteral("No se pudo escribir el reporte %1.").arg(file));
   lastFile_ = file;

@@ -5,7 +5,6 @@
 #include <QCollator>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,6 +25,7 @@
 #include "runtime_error.h"
 #include "utility.h"
 #include "variant_util.h"
+#include "whole_file_write.h"
 
 namespace maker {
 
@@ -175,11 +175,6 @@ void SheetModel::sort(int column, Qt::SortOrder order) {
 }
 
 bool WriteCsv(const SheetModel &model, const QString &path, QString *error) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    if (error) *error = file.errorString();
-    return false;
-  }
   QByteArray out("\xEF\xBB\xBF");
   auto line = [&out](const QStringList &fields) {
     QStringList quoted;
@@ -192,12 +187,10 @@ bool WriteCsv(const SheetModel &model, const QString &path, QString *error) {
     for (int c = 0; c < model.headers().size(); ++c) fields << model.text(r, c);
     line(fields);
   }
-  if (file.write(out) != out.size() || !file.flush()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  file.close();
-  return true;
+  // A failed export leaves the file that was there before.
+  const QString failed = runtime::WriteWholeFile(path, out);
+  if (error) *error = failed;
+  return failed.isEmpty();
 }
 
 SheetWindow::SheetWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
@@ -302,7 +295,7 @@ void SheetWindow::Exportar() {
   if (path.isEmpty()) return;
   QString error;
   if (!WriteCsv(*model_, path, &error))
-    ui::MsgBox(QStringLiteral("No se pudo exportar la planilla a %1: %2").arg(path, error), ui::vbExclamation,
+    ui::MsgBox(QStringLiteral("No se pudo exportar la planilla. %1").arg(error), ui::vbExclamation,
                windowTitle());
 }
 

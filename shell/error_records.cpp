@@ -8,6 +8,7 @@
 #include "db_dll.h"
 #include "dialogs.h"
 #include "error_dialog.h"
+#include "error_text.h"
 #include "recordset.h"
 #include "secret_mask.h"
 #include "statement_builders.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr long kDuplicado = 2627;
 constexpr long kReferencia = 547;
+constexpr long kBloqueo = 1222;  // another workstation's lock outlasted the command time-out
 constexpr int kLargoDescripcion = 250;
 const QChar kCr = QLatin1Char('\r');
 
@@ -126,7 +128,15 @@ ResultadoScript GActualizarDatoScript(const QStringList &Sentencias, bool Tratar
         } catch (const runtime::RuntimeError &) {
         }
         cnn.gCnn()->Errors().Clear();
-        GrabarError(r.Script, r.ErrorNativo, textoError);
+        // A row of AUX_ERR would wait for the same lock as long again: the error log keeps it.
+        if (r.ErrorNativo == kBloqueo)
+          db::AppendLogLine(
+              cnn.errorLogPath(),
+              db::ErrorLogLine(
+                  QDateTime::currentDateTime(), QStringLiteral(" - GActualizarDatoScript"),
+                  OcultarClaves(textoError.trimmed() + QStringLiteral(" - ") + r.Script.simplified()), 0));
+        else
+          GrabarError(r.Script, r.ErrorNativo, textoError);
         if (!textoError.trimmed().isEmpty() && MostrarMensaje)
           ui::MsgBox(textoError, ui::vbCritical, QStringLiteral("Aviso al Operador!"));
       },

@@ -4,6 +4,7 @@
 
 #include "file_lookup.h"
 #include "runtime_error.h"
+#include "whole_file_write.h"
 
 namespace shell {
 
@@ -78,16 +79,13 @@ QString RutaCatalogoConsultas() {
 }
 
 void CrearCatalogoConsultas(const QString &ruta) {
-  QFile f(ruta);
-  if (!f.open(QIODevice::ReadWrite))
-    throw runtime::RuntimeError(kPathFileAccess, QStringLiteral("Path/File access error: ") + ruta,
-                                QStringLiteral("CrearCatalogoConsultas"));
-  // After the last complete record: a torn tail is written over.
-  const qint64 completos = f.size() / kLargoRegistroConsulta;
-  f.seek(completos * kLargoRegistroConsulta);
+  // The complete records already there stay; a torn tail is written over. The file is written
+  // whole or not at all.
   QByteArray todo;
+  if (QFile previo(ruta); previo.open(QIODevice::ReadOnly))
+    todo = previo.read(previo.size() / kLargoRegistroConsulta * kLargoRegistroConsulta);
   for (const MascaraConsulta &m : CatalogoPorDefecto()) todo += CodificarMascara(m);
-  if (f.write(todo) != todo.size() || !f.resize(f.pos()))
+  if (!runtime::WriteWholeFile(ruta, todo).isEmpty())
     throw runtime::RuntimeError(kPathFileAccess, QStringLiteral("Path/File access error: ") + ruta,
                                 QStringLiteral("CrearCatalogoConsultas"));
 }

@@ -13,6 +13,7 @@ namespace {
 constexpr long kConversion = 1010;
 constexpr long kNulo = 515;
 constexpr long kDuplicado = 2627;
+constexpr long kBloqueo = 1222;  // another workstation kept its lock past the command time-out
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString TextoConversion(const QString &campo) {
@@ -52,6 +53,13 @@ qint16 TraducirErrorActualizacion(const runtime::RuntimeError &objError, const Q
                        QStringLiteral("La grabacion se ha cancelado... Cambie el campo principal e intente "
                                       "grabar nuevamente"),
                    ui::vbCritical, QStringLiteral("Clave Duplicada"));
+        errores.Clear();
+        return 0;
+      case kBloqueo:
+        ui::MsgBox(Descripcion(kBloqueo, primero.description) + kCrLf + kCrLf +
+                       QStringLiteral("La grabacion se ha cancelado... Intente grabar nuevamente cuando la "
+                                      "otra estacion de trabajo termine"),
+                   ui::vbCritical, QStringLiteral("Base de datos bloqueada"));
         errores.Clear();
         return 0;
       default:

@@ -99,13 +99,13 @@ std::shared_ptr<Recordset> Connection::Execute(const QString &sql, long *records
 
 long Connection::BeginTrans() {
   Provider &provider = core_->openProvider(runtime::err::ObjectClosed, kSource);
-  core_->guard([&] { provider.beginTransaction(); });
+  core_->guard([&] { provider.beginTransaction(core_->commandTimeout); });
   return 1;
 }
 
 void Connection::CommitTrans() {
   Provider &provider = core_->openProvider(runtime::err::ObjectClosed, kSource);
-  core_->guard([&] { provider.commitTransaction(); });
+  core_->guard([&] { provider.commitTransaction(core_->commandTimeout); });
 }
 
 void Connection::RollbackTrans() {

@@ -116,8 +116,10 @@ public:
   virtual long executeExpecting(const QString &sql, const QVariantList &params, long expected,
                                 int timeoutSeconds) = 0;
 
-  virtual void beginTransaction() = 0;
-  virtual void commitTransaction() = 0;
+  // A transaction begins by taking the write lock, and its commit may have to wait for readers:
+  // either waits at most timeoutSeconds (0 = no limit) for another connection's lock.
+  virtual void beginTransaction(int timeoutSeconds) = 0;
+  virtual void commitTransaction(int timeoutSeconds) = 0;
   virtual void rollbackTransaction() = 0;
 
   // adSchemaTables: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE ("TABLE" / "VIEW").

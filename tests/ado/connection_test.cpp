@@ -64,7 +64,7 @@ TEST_F(ConnectionTest, FailuresFillErrorsAndRaiseTheFirstItem) {
   const runtime::RuntimeError dup =
       RaisedBy([&] { cn_.Execute("INSERT INTO Vendedores VALUES (1, 'X', 'x')"); });
   EXPECT_EQ(dup.number, IntegrityViolation);
-  EXPECT_EQ(dup.source, "Microsoft OLE DB Provider for SQL Server");
+  EXPECT_EQ(dup.source, "Motor SQLite embebido");
   ASSERT_EQ(cn_.Errors().Count(), 1);
   const ErrorItem &item = cn_.Errors().Item(0);
   EXPECT_EQ(item.nativeError, 2627);

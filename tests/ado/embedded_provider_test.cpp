@@ -7,10 +7,13 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <ctime>
 #include <functional>
 
 #include "ado_test_support.h"
+#include "lock_wait.h"
 #include "lost_file_wait.h"
 #include "qt_gtest.h"
 #include "runtime_error.h"
@@ -108,7 +111,7 @@ TEST_F(EmbeddedProviderTest, ErrorsCarrySqlServerNumbers) {
       EXPECT_EQ(e.nativeError, c.native) << c.sql << ": " << e.description.toStdString();
       EXPECT_EQ(e.sqlState, c.state) << c.sql;
       EXPECT_EQ(e.number, c.number) << c.sql;
-      EXPECT_EQ(e.source, "Microsoft OLE DB Provider for SQL Server");
+      EXPECT_EQ(e.source, "Motor SQLite embebido");
     }
     EXPECT_EQ(failure([&] { run("INSERT INTO Vendedores VALUES (3, 'X', '   1')"); }).description,
               "UNIQUE constraint failed: Vendedores.Codigo");
@@ -122,19 +125,62 @@ TEST_F(EmbeddedProviderTest, ErrorsCarrySqlServerNumbers) {
   EXPECT_TRUE(provider_->isOpen());
 }
 
-TEST_F(EmbeddedProviderTest, AWriterWaitsForTheLockThenReportsBusy) {
+// Another workstation holding the file's write lock (a shell's BEGIN EXCLUSIVE): every call
+// waits at most its command time-out, tells the wait once a second, and fails as a lock time-out.
+TEST_F(EmbeddedProviderTest, AHeldLockIsWaitedForAtMostTheTimeOutAndTold) {
+  QList<LockWait> told;
+  const LockWaitListener before = SetLockWaitListener([&](const LockWait &w) {
+    told.append(w);
+    return true;
+  });
+  const auto restore = qScopeGuard([&] { SetLockWaitListener(before); });
   sqlite3 *other = nullptr;
   ASSERT_EQ(sqlite3_open(QFile::encodeName(dir_.file("empresa.db")).constData(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  const std::pair<const char *, std::function<void()>> calls[] = {
+      {"a statement", [&] { provider_->execute("UPDATE Vendedores SET Nombre = 'B'", {}, 2); }},
+      {"a located update",
+       [&] { provider_->executeExpecting("DELETE FROM Vendedores WHERE Id = 1", {}, 1, 2); }},
+      {"a transaction's begin", [&] { provider_->beginTransaction(2); }},
+  };
+  for (const auto &[what, call] : calls) {
+    told.clear();
+    QElapsedTimer timer;
+    timer.start();
+    const ErrorItem e = failure(call);
+    EXPECT_GE(timer.elapsed(), 1900) << what;
+    EXPECT_LT(timer.elapsed(), 8000) << what;
+    EXPECT_EQ(e.nativeError, 1222) << what;
+    EXPECT_EQ(e.sqlState, "HYT00");
+    EXPECT_EQ(e.number, runtime::err::CommandFailed);
+    EXPECT_EQ(e.source, "Motor SQLite embebido");
+    EXPECT_EQ(e.description,
+              "La base de datos está bloqueada por otra estación de trabajo: se esperó 2 segundos y no se "
+              "liberó. Intente nuevamente más tarde.");
+    ASSERT_EQ(told.size(), 2) << what;
+    EXPECT_EQ(told[0].waitedSeconds, 1);
+    EXPECT_EQ(told[0].limitSeconds, 2);
+    EXPECT_FALSE(told[0].ended);
+    EXPECT_EQ(told[1].waitedSeconds, 2);
+    EXPECT_TRUE(told[1].ended);
+  }
+  // Reads go on beside the other's lock, without waiting.
+  told.clear();
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM Vendedores"), 2);
+
+  // The listener may stop the wait at once (the banner's cancel button).
+  SetLockWaitListener([](const LockWait &) { return false; });
   QElapsedTimer timer;
   timer.start();
-  const ErrorItem e = failure([&] { provider_->execute("UPDATE Vendedores SET Nombre = 'B'", {}, 1); });
-  EXPECT_GE(timer.elapsed(), 900);
-  EXPECT_EQ(e.nativeError, 1222);
-  EXPECT_EQ(e.sqlState, "HYT00");
+  EXPECT_EQ(failure([&] { run("DELETE FROM Documentos"); }).nativeError, 1222);
+  EXPECT_LT(timer.elapsed(), 1900);
+
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
+  EXPECT_EQ(QueryRaw("empresa", "SELECT group_concat(Nombre) FROM Vendedores"), "Ana,Luis");
   EXPECT_EQ(run("UPDATE Vendedores SET Nombre = 'B'").recordsAffected, 2);
+  EXPECT_TRUE(told.isEmpty());  // a statement that never waited tells nothing
 }
 
 TEST_F(EmbeddedProviderTest, DeclaredTypesGiveAdoTypesAndSizes) {
@@ -321,10 +367,10 @@ TEST_F(EmbeddedProviderTest, TransactionsHoldAcrossCalls) {
   run("ROLLBACK TRAN");
   EXPECT_EQ(QueryRaw("empresa", "SELECT COUNT(*) FROM Vendedores"), "2");
 
-  provider_->beginTransaction();
+  provider_->beginTransaction(5);
   run("DELETE FROM Documentos WHERE Numero = 11");
-  provider_->commitTransaction();
-  provider_->beginTransaction();
+  provider_->commitTransaction(5);
+  provider_->beginTransaction(5);
   run("DELETE FROM Documentos");
   provider_->rollbackTransaction();
   EXPECT_EQ(QueryRaw("empresa", "SELECT COUNT(*) FROM Documentos"), "1");
@@ -397,11 +443,57 @@ TEST_F(EmbeddedProviderTest, NothingIsWrittenToAFileMovedAway) {
   // A transaction under way when the file goes: its commit is never written.
   ASSERT_TRUE(QFile::rename(dir_.file("movida.db"), dir_.file("empresa.db")));
   provider_->open(ConnectionString("Server=SQLITE;Database=empresa"), {}, {}, 15);
-  provider_->beginTransaction();
+  provider_->beginTransaction(5);
   run("UPDATE Vendedores SET Nombre = 'Y' WHERE Id = 1");
   ASSERT_TRUE(QFile::rename(dir_.file("empresa.db"), dir_.file("movida.db")));
-  EXPECT_EQ(failure([&] { provider_->commitTransaction(); }).nativeError, 11);
+  EXPECT_EQ(failure([&] { provider_->commitTransaction(5); }).nativeError, 11);
   EXPECT_EQ(QueryRaw("movida", "SELECT group_concat(Nombre) FROM Vendedores"), "Ana,Luis");
+}
+
+// The same file cut short in place (same inode): SQLite would serve the old rows from its cache.
+TEST_F(EmbeddedProviderTest, AFileCutShortInPlaceIsALostConnection) {
+  const QString path = dir_.file("empresa.db");
+  const qint64 size = QFileInfo(path).size();
+  ASSERT_GT(size, 4096);
+  struct Case {
+    const char *name;
+    qint64 keep;
+    bool readFirst;  // found by a read once the recheck is due, or at once by a write
+  };
+  const Case cases[] = {{"emptied", 0, true}, {"cut to its first page", 4096, false}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Vendedores"), 2) << c.name;
+    QByteArray whole;
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      whole = f.readAll();
+      ASSERT_TRUE(f.resize(c.keep));
+    }
+    if (c.readFirst) {
+      WaitPastLostFileRecheck();
+      EXPECT_EQ(failure([&] { run("SELECT COUNT(*) FROM Vendedores"); }).nativeError, 11) << c.name;
+    } else {
+      EXPECT_EQ(failure([&] { run("UPDATE Vendedores SET Nombre = 'X'"); }).nativeError, 11) << c.name;
+    }
+    EXPECT_FALSE(provider_->isOpen());
+    EXPECT_EQ(QFileInfo(path).size(), c.keep) << c.name;  // nothing written to it
+    // Re-opening the cut file fails like a missing one, so the lost-connection question stays.
+    const ErrorItem reopen =
+        failure([&] { provider_->open(ConnectionString("Server=SQLITE;Database=empresa"), {}, {}, 15); });
+    EXPECT_EQ(reopen.nativeError, 4060) << c.name;
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(whole), whole.size());
+    f.close();
+    provider_->open(ConnectionString("Server=SQLITE;Database=empresa"), {}, {}, 15);
+  }
+  // A file that grows (another workstation's checkpoint) is no loss.
+  run("CREATE TABLE Grande (x text); INSERT INTO Grande VALUES (zeroblob(100000))");
+  run("PRAGMA wal_checkpoint(TRUNCATE)");
+  EXPECT_GT(QFileInfo(path).size(), size);
+  EXPECT_EQ(run("UPDATE Vendedores SET Nombre = 'Z' WHERE Id = 1").recordsAffected, 1);
 }
 
 TEST_F(EmbeddedProviderTest, StatementsDifferingOnlyInTheirValuesShareOnePreparedStatement) {

@@ -1,9 +1,13 @@
 #include <QDir>
+#include <QScopeGuard>
 
 #include "connection.h"
+#include "banner_port.h"
 #include "db_fixture.h"
+#include "lock_wait_notice.h"
 #include "lookup_statements.h"
 #include "lost_file_wait.h"
+#include "ports.h"
 #include "recordset.h"
 #include "variant_util.h"
 
@@ -178,8 +182,7 @@ TEST_F(DbTest, AStatementThatDropsTheLinkAfterEveryReopenIsGivenUpAfterTheThird)
 TEST_F(DbTest, AbrirRecordsetErrorsGoToTheErrorDialog) {
   DB_Dll &cn = opened();
   dialogs.expect(QStringLiteral("(-2147217865) no such table: NO_EXISTE"), ui::vbIgnore)
-      .title(QStringLiteral(
-          "Microsoft OLE DB Provider for SQL Server - AbrirRecordset Aviso al operador!!! - 5 "));
+      .title(QStringLiteral("Motor SQLite embebido - AbrirRecordset Aviso al operador!!! - 5 "));
   EXPECT_EQ(countRows(cn, QStringLiteral("SELECT * FROM NO_EXISTE")), -1);
   EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("QVERR.LOG"))));
 }
@@ -351,4 +354,46 @@ TEST_F(DbTest, SchemaChecksAndAddField) {
   dialogs.expect(QStringLiteral("(91)"), ui::vbAbort);
   EXPECT_FALSE(closed.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("Nombre")));
   EXPECT_EQ(dialogs.pending(), 0);
+}
+
+// Another workstation holds the write lock: the banner (while it is up) and the progress port show
+// the seconds waited, and the statement gives up at the command time-out.
+TEST_F(DbTest, AHeldLockIsShownWithItsSecondsOnTheBannerAndTheProgressPort) {
+  class UpBanner : public db::BannerPort {
+  public:
+    void CartelInicio(const QString &, qint16) override {}
+    void CartelMostrar(bool &Cancelado, const std::optional<QVariant> &, const std::optional<QVariant> &,
+                       const std::optional<QVariant> &l3) override {
+      Cancelado = false;
+      if (l3) lines << runtime::TextOf(*l3);
+    }
+    void CartelCerrar() override {}
+    bool CartelVisible() const override { return true; }
+    QStringList lines;
+  } banner;
+  db::SetBanner(&banner);
+  const auto unset = qScopeGuard([] { db::SetBanner(nullptr); });
+  QStringList progress;
+  db::ProgressRegistration reporter([&](long done, long total, const QString &text) {
+    progress << QStringLiteral("%1 %2/%3").arg(text).arg(done).arg(total);
+    return true;
+  });
+
+  DB_Dll &cn = opened();
+  cn.gCnn()->SetCommandTimeout(2);
+  ado::Connection other;
+  other.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =DEMO;UId=ADMIN;Pwd=;"));
+  other.BeginTrans();
+  QString update = QStringLiteral("UPDATE TA_USUARIOS SET NombreCompleto = 'X' WHERE Nombre = 'OPERADOR'");
+  long affected = 0;
+  cn.EjecutaConsultaSQL(update, &affected);
+  ASSERT_EQ(cn.gCnn()->Errors().Count(), 1);
+  EXPECT_EQ(cn.gCnn()->Errors().Item(0).nativeError, 1222);
+  EXPECT_EQ(banner.lines,
+            (QStringList{QStringLiteral("Esperando a otra estación de trabajo: 1 de 2 segundos"),
+                         QStringLiteral("Espere por favor")}));
+  const QString text = db::EsperaBloqueoTexto();
+  EXPECT_EQ(progress, (QStringList{text + QStringLiteral(" 1/2"), text + QStringLiteral(" 2/2")}));
+  other.RollbackTrans();
+  EXPECT_EQ(countRows(cn, QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NombreCompleto = 'X'")), 0);
 }

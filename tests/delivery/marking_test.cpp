@@ -2,10 +2,13 @@
 // untick-all question, documents another workstation got to first, failures and their answers, the
 // ticked rows' figures and the toolbar's commands.
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "connection.h"
@@ -13,6 +16,7 @@
 #include "formatting.h"
 #include "frm_cec_fixture.h"
 #include "list_view.h"
+#include "lost_file_wait.h"
 #include "marked_totals.h"
 #include "query_documents.h"
 #include "recordset.h"
@@ -261,23 +265,57 @@ TEST_F(TwoWorkstationsTest, TheSecondSaveLeavesTheFirstOnesDocumentsAsTheyWereAn
   EXPECT_EQ(f.ListView1->Count(), 0);  // saved: the screen starts over
 }
 
-TEST_F(TwoWorkstationsTest, ALockedDatabaseAsksAndLeavingWritesNothing) {
+TEST_F(TwoWorkstationsTest, ALockedDatabaseIsWaitedForWithTheSecondsShownThenSaidOnceAndNothingKept) {
   FrmCEC &f = listed();
   openOther();
-  db::SharedConnection().gCnn()->SetCommandTimeout(1);
+  db::SharedConnection().gCnn()->SetCommandTimeout(2);
   const Doc d = At(f.ListView1, 0);
   Tick(f.ListView1, 0);
+  QStringList shown;
+  QObject::connect(f.sbStatusBar, &QStatusBar::messageChanged, [&](const QString &m) { shown << m; });
   auto scope = std::make_unique<ado::TransactionScope>(other);  // the other one is writing
-  dialogs.expect(QStringLiteral("database is locked"), ui::vbAbort);
+  dialogs
+      .expect(
+          QStringLiteral("1222 - La base de datos está bloqueada por otra estación de trabajo: se esperó 2 "
+                         "segundos"))
+      .title(QStringLiteral("Base de datos bloqueada"))
+      .style(ui::vbCritical);
   f.Ribbex1_Comando(QStringLiteral("GRABAR"));
   EXPECT_EQ(dialogs.pending(), 0);
+  EXPECT_EQ(dialogs.shown().size(), 1);
   EXPECT_TRUE(f.HuboError);
+  EXPECT_TRUE(shown.contains(
+      QStringLiteral("Base de datos bloqueada por otra estación de trabajo, esperando (segundos)... 1 de 2")))
+      << shown.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(f.sbStatusBar->currentMessage().isEmpty());  // the wait is over: the text goes
   EXPECT_EQ(Stamps(d), (QStringList{QString(), QString()}));
   EXPECT_EQ(f.ListView1->items()->checkedCount(), 1);
 
   scope.reset();  // the other one is done
   f.Ribbex1_Comando(QStringLiteral("GRABAR"));
   EXPECT_EQ(Stamps(d).value(1), Today());
+}
+
+// The database file cut short in place under the window: the save finds it lost, asks the
+// lost-connection question once, and writes nothing to it.
+TEST_F(MarkingTest, AFileCutShortUnderTheWindowAsksOnceAndIsNotWritten) {
+  FrmCEC &f = listed();
+  Tick(f.ListView1, 0);
+  const QString path = dir.file(QStringLiteral("DEMO.db"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  const QByteArray whole = file.readAll();
+  ASSERT_TRUE(file.resize(4096));
+  WaitPastLostFileRecheck();
+  dialogs.expect(QStringLiteral("Se perdio la conexion"), ui::vbNo);
+  EXPECT_THROW(f.Ribbex1_Comando(QStringLiteral("GRABAR")), ui::testing::ProgramEnded);
+  EXPECT_EQ(dialogs.pending(), 0);
+  EXPECT_EQ(dialogs.shown().size(), 1);
+  EXPECT_EQ(QFileInfo(path).size(), 4096);
+  // The program has ended; the file is put back whole so that the window closes without a word.
+  ASSERT_TRUE(file.seek(0));
+  ASSERT_EQ(file.write(whole), whole.size());
+  file.close();
 }
 
 // ---- The ticked rows' figures.

@@ -194,17 +194,17 @@ TEST_F(OdbcSqlite, SeveralStatementsInOneTextAreTheDriversRefusal) {
 
 TEST_F(OdbcSqlite, Transactions) {
   exec("CREATE TABLE mov (id int)");
-  provider->beginTransaction();
+  provider->beginTransaction(5);
   exec("INSERT INTO mov VALUES (1)");
   provider->rollbackTransaction();
   EXPECT_EQ(rows("SELECT count(*) FROM mov"), (QList<QList<QVariant>>{{qlonglong(0)}}));
 
-  provider->beginTransaction();
+  provider->beginTransaction(5);
   exec("INSERT INTO mov VALUES (2)");
-  EXPECT_EQ(ErrorOf([&] { provider->beginTransaction(); }).number, runtime::err::Unspecified);
-  provider->commitTransaction();
+  EXPECT_EQ(ErrorOf([&] { provider->beginTransaction(5); }).number, runtime::err::Unspecified);
+  provider->commitTransaction(5);
   EXPECT_EQ(rows("SELECT id FROM mov"), (QList<QList<QVariant>>{{qlonglong(2)}}));
-  EXPECT_EQ(ErrorOf([&] { provider->commitTransaction(); }).number, runtime::err::Unspecified);
+  EXPECT_EQ(ErrorOf([&] { provider->commitTransaction(5); }).number, runtime::err::Unspecified);
 
   // Autocommit is back: a second connection sees the row of a statement without a transaction.
   exec("INSERT INTO mov VALUES (3)");
@@ -227,11 +227,11 @@ TEST_F(OdbcSqlite, ExecuteExpectingKeepsOnlyTheExpectedCount) {
   EXPECT_EQ(provider->executeExpecting("UPDATE doc SET estado = 'E' WHERE id = 9", {}, 1, 30), 0);
 
   // Inside the caller's transaction only the statement is undone; the transaction goes on.
-  provider->beginTransaction();
+  provider->beginTransaction(5);
   exec("INSERT INTO doc VALUES (3, 'P')");
   EXPECT_EQ(provider->executeExpecting("UPDATE doc SET estado = 'X'", {}, 1, 30), 3);
   EXPECT_EQ(provider->executeExpecting("UPDATE doc SET estado = 'Y' WHERE id = 3", {}, 1, 30), 1);
-  provider->commitTransaction();
+  provider->commitTransaction(5);
   EXPECT_EQ(rows("SELECT id, estado FROM doc ORDER BY id"),
             (QList<QList<QVariant>>{
                 {qlonglong(1), QString("E")}, {qlonglong(2), QString("P")}, {qlonglong(3), QString("Y")}}));

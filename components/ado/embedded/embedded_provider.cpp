@@ -1,7 +1,6 @@
 #include "embedded_provider.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -10,12 +9,15 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QUrl>
-#include <climits>
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 
 #include "column_types.h"
+#include "database_file.h"
 #include "date_columns.h"
+#include "lock_wait.h"
 #include "program_dir.h"
 #include "sql_tokens.h"
 #include "sqlite_errors.h"
@@ -79,19 +81,6 @@ Column declaredColumn(const QString &declared) {
   return schemaColumn({}, adNumeric, 19);
 }
 
-// Why an existing file cannot be a SQLite database, or empty text; a missing file is left to
-// SQLite, which reports it.
-QString notADatabase(const QString &path) {
-  QFile file(path);
-  if (!file.exists()) return {};
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  static constexpr char kHeader[] = "SQLite format 3";  // with its NUL, the first 16 bytes
-  const QByteArray head = file.read(sizeof kHeader);
-  if (head.isEmpty()) return QStringLiteral("the file is empty, not a database");
-  if (head != QByteArray(kHeader, sizeof kHeader)) return QStringLiteral("file is not a database");
-  return {};
-}
-
 // The savepoint around one located update: kept only once released, rolled back and released on
 // every other way out, whatever is thrown. It refers to the provider's handle, which a lost
 // connection closes on the way out.
@@ -133,7 +122,7 @@ public:
 
   ExecResult execute(const QString &sql, const QVariantList &params, int timeoutSeconds) override {
     startCall(timeoutSeconds);
-    const auto endCall = qScopeGuard([this] { deadline_ = QDeadlineTimer::Forever; });
+    const auto endCall = qScopeGuard([this] { endOfCall(); });
     rejectNul(sql);
     return run(adapt(sql), params);
   }
@@ -141,12 +130,14 @@ public:
   long executeExpecting(const QString &sql, const QVariantList &params, long expected,
                         int timeoutSeconds) override {
     startCall(timeoutSeconds);
-    const auto endCall = qScopeGuard([this] { deadline_ = QDeadlineTimer::Forever; });
+    const auto endCall = qScopeGuard([this] { endOfCall(); });
     rejectNul(sql);
+    // Outside a transaction the savepoint's release is the commit.
+    if (sqlite3_get_autocommit(db_)) checkFile();
     runInternal("SAVEPOINT ado_expecting");
     OneRowSavepoint savepoint(db_);
     // Ends the time-out before the savepoint is rolled back.
-    const auto endBeforeRollback = qScopeGuard([this] { deadline_ = QDeadlineTimer::Forever; });
+    const auto endBeforeRollback = qScopeGuard([this] { endOfCall(); });
     const long changed = std::max(0L, run(adapt(sql), params).recordsAffected);
     if (changed == expected) {
       runInternal("RELEASE ado_expecting");
@@ -155,11 +146,15 @@ public:
     return changed;
   }
 
-  void beginTransaction() override {
+  void beginTransaction(int timeoutSeconds) override {
+    startCall(timeoutSeconds);
+    const auto endCall = qScopeGuard([this] { endOfCall(); });
     checkFile();
     runInternal("BEGIN IMMEDIATE");
   }
-  void commitTransaction() override {
+  void commitTransaction(int timeoutSeconds) override {
+    startCall(timeoutSeconds);
+    const auto endCall = qScopeGuard([this] { endOfCall(); });
     checkFile();
     runInternal("COMMIT");
   }
@@ -237,15 +232,17 @@ public:
 private:
   sqlite3 *db_ = nullptr;
   QString database_;
-  QByteArray file_;  // the open file's path, encoded for stat()
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
+  DatabaseFile file_;  // the file opened, watched for moves and cuts
   DeclaredDateColumns dates_{nullptr};
   StatementCache statements_;
   std::unordered_map<const char *, Statement> internal_;  // by the address of their literal text
   QHash<QString, QStringList> keys_;                      // primary keys by lower-case table name
   QElapsedTimer lastCheck_;                               // since the file was last found in its place
   QDeadlineTimer deadline_{QDeadlineTimer::Forever};      // of the running call: its command time-out
+  int lockLimitSeconds_ = 0;                              // the most a call waits for a lock; 0: no limit
+  QElapsedTimer lockWait_;                                // since the running call began to wait
+  int lockWaitTold_ = 0;                                  // whole seconds of the wait told so far
+  bool lockTimedOut_ = false;                             // the wait ended at the limit
 
   // Called by SQLite every few thousand steps of a statement: a statement that runs past the
   // command time-out stops, as it would on the server.
@@ -259,7 +256,7 @@ private:
     const QString path = EmbeddedDatabaseFile(database);
     // SQLite takes an empty file for an empty database and writes a new one over it: a company
     // file is checked before SQLite sees it, and is never written unless it is a database.
-    if (const QString wrong = notADatabase(path); !wrong.isEmpty())
+    if (const QString wrong = NotADatabase(path); !wrong.isEmpty())
       raise(CannotOpenError(database, path + QStringLiteral(": ") + wrong));
     sqlite3 *db = nullptr;
     int rc = openHandle(QFile::encodeName(path), SQLITE_OPEN_READWRITE,
@@ -274,8 +271,9 @@ private:
     }
     if (rc == SQLITE_OK) rc = RegisterTsqlFunctions(db);
     if (rc == SQLITE_OK) sqlite3_progress_handler(db, 10000, &EmbeddedProvider::pastDeadline, this);
-    struct stat st {};
-    if (rc == SQLITE_OK && ::stat(QFile::encodeName(path).constData(), &st) != 0) rc = SQLITE_CANTOPEN;
+    if (rc == SQLITE_OK) sqlite3_busy_handler(db, &EmbeddedProvider::onBusy, this);
+    DatabaseFile file;
+    if (rc == SQLITE_OK && !file.take(QFile::encodeName(path))) rc = SQLITE_CANTOPEN;
     if (rc != SQLITE_OK) {
       const QString reason =
           db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -285,9 +283,8 @@ private:
     close();
     db_ = db;
     dates_ = DeclaredDateColumns(db);
-    file_ = QFile::encodeName(path);
-    device_ = st.st_dev;
-    inode_ = st.st_ino;
+    file_ = file;
+    lockLimitSeconds_ = kOpenBusyMilliseconds / 1000;
     lastCheck_.start();
   }
 
@@ -309,19 +306,23 @@ private:
     return file.exists() && (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable());
   }
 
-  // SQLite goes on using a file that was moved or deleted while open; the program must see
-  // that as a lost connection, as it would see a server going away. The path must still name the
-  // open file (same device and inode). It is checked before every statement that writes and every
-  // one that returns no rows (BEGIN, COMMIT, ROLLBACK and the like), and before the transaction
-  // calls: nothing is ever written to a file that went away. A statement that only reads checks
-  // again only when the last check is older than kLostFileRecheckMilliseconds: a burst of reads
-  // pays one stat, and the next statement the operator runs still finds the file gone.
+  // The path must still name the open file, whole (database_file.h). It is checked at every point
+  // where something would be kept: a writing statement outside a transaction, every statement
+  // without rows (BEGIN, COMMIT, SAVEPOINT and the like), the transaction calls. Statements inside a
+  // transaction are not checked one by one: what they write is kept only by the COMMIT, which is.
+  // A statement that only reads checks again only when the last check is older than
+  // kLostFileRecheckMilliseconds: a burst of reads pays one stat, and the next statement the
+  // operator runs still finds the file gone.
   void checkFile() {
-    struct stat st {};
-    if (db_ && ::stat(file_.constData(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_) {
+    const DatabaseFile::State state = db_ ? file_.check() : DatabaseFile::State::Gone;
+    if (state == DatabaseFile::State::Intact) {
       lastCheck_.start();
       return;
     }
+    // Closing the last connection copies the log into the file: never into one cut short (the log
+    // stays beside it, with what was committed).
+    if (state == DatabaseFile::State::CutShort)
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     raise(LostConnectionError());
   }
 
@@ -330,16 +331,53 @@ private:
     checkFile();
   }
 
-  // Statements that write, and transaction statements (read-only for SQLite, without rows).
-  static bool needsFreshCheck(sqlite3_stmt *stmt) {
-    return !sqlite3_stmt_readonly(stmt) || sqlite3_column_count(stmt) == 0;
+  // Statements that would keep something: writes on their own, and transaction statements
+  // (read-only for SQLite, without rows).
+  bool needsFreshCheck(sqlite3_stmt *stmt) const {
+    if (sqlite3_stmt_readonly(stmt)) return sqlite3_column_count(stmt) == 0;
+    return sqlite3_get_autocommit(db_) != 0;
   }
 
   void startCall(int timeoutSeconds) {
     checkFileBeforeRead();
     deadline_ = timeoutSeconds > 0 ? QDeadlineTimer(qint64(timeoutSeconds) * 1000) : QDeadlineTimer::Forever;
-    sqlite3_busy_timeout(
-        db_, timeoutSeconds > 0 && timeoutSeconds < INT_MAX / 1000 ? timeoutSeconds * 1000 : INT_MAX);
+    lockLimitSeconds_ = std::max(0, timeoutSeconds);
+  }
+
+  void endOfCall() {
+    deadline_ = QDeadlineTimer::Forever;
+    if (lockWaitTold_ > 0) ReportLockWait(LockWait{int(lockWait_.elapsed() / 1000), lockLimitSeconds_, true});
+    lockWaitTold_ = 0;
+    lockWait_.invalidate();
+    lockTimedOut_ = false;
+  }
+
+  // SQLite's busy handler: another connection holds the lock this statement needs. It waits in
+  // short sleeps up to the call's command time-out, telling the wait once a second.
+  static int onBusy(void *self, int attempts) {
+    return static_cast<EmbeddedProvider *>(self)->waitForLock(attempts);
+  }
+
+  int waitForLock(int attempts) {
+    static constexpr int kSleeps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50};
+    if (attempts == 0 || !lockWait_.isValid()) {
+      lockWait_.start();
+      lockTimedOut_ = false;
+    }
+    const qint64 waited = lockWait_.elapsed();
+    if (lockLimitSeconds_ > 0 && waited >= qint64(lockLimitSeconds_) * 1000) {
+      lockTimedOut_ = true;
+      return 0;
+    }
+    if (const int seconds = int(waited / 1000); seconds > lockWaitTold_) {
+      lockWaitTold_ = seconds;
+      if (!ReportLockWait(LockWait{seconds, lockLimitSeconds_, false})) {
+        lockTimedOut_ = true;
+        return 0;
+      }
+    }
+    sqlite3_sleep(attempts < int(std::size(kSleeps)) ? kSleeps[attempts] : 100);
+    return 1;
   }
 
   [[noreturn]] void raise(const ErrorItem &item) {
@@ -348,7 +386,10 @@ private:
   }
 
   [[noreturn]] void fail() {
-    raise(ErrorOfSqlite(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
+    const int code = sqlite3_extended_errcode(db_);
+    if ((code & 0xff) == SQLITE_BUSY && lockTimedOut_ && lockWait_.isValid())
+      raise(LockTimeoutError(int((lockWait_.elapsed() + 500) / 1000)));
+    raise(ErrorOfSqlite(code, QString::fromUtf8(sqlite3_errmsg(db_))));
   }
 
   QString adapt(const QString &sql) {

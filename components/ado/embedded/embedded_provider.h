@@ -14,8 +14,9 @@ namespace ado {
 // case).
 std::unique_ptr<Provider> MakeEmbeddedProvider();
 
-// A statement that only reads checks that the database file is still in its place when the last
-// check is older than this; writes and transaction statements always check.
+// A statement that only reads checks that the database file is still in its place, whole, when the
+// last check is older than this; whatever would keep a write (a write outside a transaction, BEGIN,
+// COMMIT, the transaction calls) always checks.
 inline constexpr int kLostFileRecheckMilliseconds = 100;
 
 // The file of a database name: ".db" added when the name has no extension, a relative name

@@ -40,7 +40,8 @@ const MessageRule kMessageRules[] = {
 }  // namespace
 
 QString EmbeddedErrorSource() {
-  return QStringLiteral("Microsoft OLE DB Provider for SQL Server");
+  // The operator reads it in every error title: the engine that failed, not a server's product.
+  return QStringLiteral("Motor SQLite embebido");
 }
 
 ErrorItem ErrorOfSqlite(int extendedCode, const QString &message) {
@@ -77,6 +78,14 @@ ErrorItem ErrorOfSqlite(int extendedCode, const QString &message) {
     if (message.startsWith(QLatin1String(rule.prefix)))
       return item(rule.number, message, rule.state, rule.native);
   return item(CommandFailed, message, "42000", 50000);
+}
+
+ErrorItem LockTimeoutError(int waitedSeconds) {
+  return item(CommandFailed,
+              QStringLiteral("La base de datos está bloqueada por otra estación de trabajo: se esperó %1 "
+                             "segundos y no se liberó. Intente nuevamente más tarde.")
+                  .arg(waitedSeconds),
+              "HYT00", 1222);
 }
 
 ErrorItem LostConnectionError() {

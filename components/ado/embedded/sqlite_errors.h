@@ -8,11 +8,15 @@
 
 namespace ado::embedded {
 
-// The source every item of the embedded provider carries.
+// The source every item of the embedded provider carries: "Motor SQLite embebido".
 QString EmbeddedErrorSource();
 
 // extendedCode: sqlite3_extended_errcode(); message: sqlite3_errmsg().
 ErrorItem ErrorOfSqlite(int extendedCode, const QString &message);
+
+// Another connection kept its lock for as long as the statement could wait: native 1222, HYT00,
+// said in Spanish (the operator reads it as is).
+ErrorItem LockTimeoutError(int waitedSeconds);
 
 // The database file is no longer where it was opened (or cannot be read): native 11, 08S01.
 ErrorItem LostConnectionError();

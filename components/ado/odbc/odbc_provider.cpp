@@ -92,8 +92,9 @@ public:
   ExecResult execute(const QString &sql, const QVariantList &params, int timeoutSeconds) override;
   long executeExpecting(const QString &sql, const QVariantList &params, long expected,
                         int timeoutSeconds) override;
-  void beginTransaction() override;
-  void commitTransaction() override;
+  // The server waits for its locks as its own settings say.
+  void beginTransaction(int) override;
+  void commitTransaction(int) override;
   void rollbackTransaction() override;
   ResultSet openSchema(int schema, const QVariantList &restrictions) override;
   QStringList primaryKey(const QString &table) override;
@@ -543,7 +544,7 @@ void OdbcProvider::endTransaction(bool commit) {
   if (!SQL_SUCCEEDED(rc)) failOn(SQL_HANDLE_DBC, dbc_.get(), FailureKind::Statement);
 }
 
-void OdbcProvider::beginTransaction() {
+void OdbcProvider::beginTransaction(int) {
   requireOpen();
   if (inTransaction_)
     fail(runtime::err::Unspecified, QStringLiteral("Ya hay una transacción abierta en esta conexión."));
@@ -551,7 +552,7 @@ void OdbcProvider::beginTransaction() {
   inTransaction_ = true;
 }
 
-void OdbcProvider::commitTransaction() {
+void OdbcProvider::commitTransaction(int) {
   requireOpen();
   if (!inTransaction_)
     fail(runtime::err::Unspecified, QStringLiteral("No hay ninguna transacción abierta en esta conexión."));
