@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "scan_to_tick.h"
+
 namespace cli {
 
 namespace {
@@ -199,6 +201,13 @@ Invocation ParseArguments(const QStringList &args) {
   }
   if (filtros) inv.error = CheckFilters(inv, formatoTexto, formato);
   return inv;
+}
+
+QStringList KeysOfText(const QByteArray &contents) {
+  QStringList keys;
+  for (const QString &line : QString::fromUtf8(contents).split(QLatin1Char('\n')))
+    if (!delivery::ScanKey(line).isEmpty()) keys << line.trimmed();
+  return keys;
 }
 
 QString Usage(Verb verb) {

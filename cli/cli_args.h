@@ -32,6 +32,10 @@ struct Invocation {
 // `args` are the arguments after the program's name, the verb first.
 Invocation ParseArguments(const QStringList &args);
 
+// The keys of a key file (marcar, desmarcar), one a line as the scan box reads them: trimmed,
+// blank lines left out.
+QStringList KeysOfText(const QByteArray &contents);
+
 // The general help, or the verb's.
 QString Usage(Verb verb);
 

@@ -31,9 +31,7 @@ bool ReadKeys(const QString &archivo, QStringList &keys, std::FILE *err) {
     Say(err, QStringLiteral("no se puede leer el archivo \"%1\"").arg(archivo));
     return false;
   }
-  const QString text = QString::fromUtf8(file.readAll());
-  for (const QString &line : text.split(QLatin1Char('\n')))
-    if (!delivery::ScanKey(line).isEmpty()) keys << line.trimmed();
+  keys = KeysOfText(file.readAll());
   return true;
 }
 

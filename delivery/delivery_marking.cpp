@@ -134,8 +134,9 @@ void FrmCEC::connectMarking() {
   connect(SSTab1, &QTabWidget::currentChanged, this, [this] { ActualizarMarcados(); });
   const std::pair<ui::ListView *, delivery::MarkedTotals *> lists[] = {{ListView1, marcados1_.get()},
                                                                        {ListView2, marcados2_.get()}};
-  for (const auto &[lv, totals] : lists) {
-    ui::ListModel *model = lv->items();
+  for (const auto &list : lists) {
+    delivery::MarkedTotals *totals = list.second;  // a variable the lambdas may capture (clang 14)
+    ui::ListModel *model = list.first->items();
     auto changed = [this, totals] {
       totals->invalidate();
       ActualizarMarcados();

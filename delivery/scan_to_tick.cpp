@@ -107,8 +107,9 @@ void FrmCEC::connectScan() {
   escaneo2_ = std::make_unique<delivery::ScanIndex>(ListView2->items());
   const std::pair<ui::ListView *, delivery::ScanIndex *> lists[] = {{ListView1, escaneo1_.get()},
                                                                     {ListView2, escaneo2_.get()}};
-  for (const auto &[lv, index] : lists) {
-    ui::ListModel *model = lv->items();
+  for (const auto &list : lists) {
+    delivery::ScanIndex *index = list.second;  // a variable the lambdas may capture (clang 14)
+    ui::ListModel *model = list.first->items();
     // Built once the load is over (not per inserted row), before the operator can scan.
     auto stale = [this, index] {
       index->invalidate();

@@ -12,9 +12,11 @@ namespace login {
 namespace {
 
 constexpr long kPathAccessError = 75;
+constexpr long kInvalidArgument = 5;
 
+// The same white space QString::trimmed drops, so what the writer trims is what the reader skips.
 bool isBlank(QChar c) {
-  return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+  return c.isSpace();
 }
 
 [[noreturn]] void fileError(const QString &path, const QString &what) {
@@ -54,6 +56,28 @@ RegistryRecord ParseRegistryLine(const QString &line) {
   return {fields[0], fields[1], fields[2], fields[3], fields[4]};
 }
 
+QString RegistryFieldError(const QString &what, const QString &value) {
+  const auto refused = [&](const QString &why) {
+    return QStringLiteral("No se puede registrar la conexión: %1 no puede contener %2 (\"%3\").")
+        .arg(what, why, value);
+  };
+  for (const QChar c : value) {
+    if (c == QLatin1Char(',')) return refused(QStringLiteral("comas"));
+    if (c == QLatin1Char('"')) return refused(QStringLiteral("comillas"));
+    if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0))
+      return QStringLiteral("No se puede registrar la conexión: %1 no puede contener caracteres de control.")
+          .arg(what);
+    if (c.unicode() > 0xff) return refused(QStringLiteral("el carácter \"%1\"").arg(c));
+  }
+  return {};
+}
+
+QString RegistryLine(const RegistryRecord &r) {
+  return QStringList{r.nombre.trimmed(), r.baseDatos.trimmed(), r.usuario.trimmed(), r.password.trimmed(),
+                     r.servidor.trimmed()}
+      .join(QLatin1Char(','));
+}
+
 QList<RegistryRecord> ReadRegistry(const QString &path) {
   QList<RegistryRecord> records;
   QFile file(path);
@@ -70,6 +94,13 @@ QList<RegistryRecord> ReadRegistry(const QString &path) {
 
 void GrabarConexion(const QString &nombre, const QString &baseDatos, const QString &usuario,
                     const QString &password, const QString &servidor) {
+  const RegistryRecord record{nombre, baseDatos, usuario, maker::EncodeText(password), servidor};
+  for (const auto &[what, value] : {std::pair{QStringLiteral("el nombre"), record.nombre},
+                                    std::pair{QStringLiteral("la base de datos"), record.baseDatos},
+                                    std::pair{QStringLiteral("el usuario"), record.usuario},
+                                    std::pair{QStringLiteral("el servidor"), record.servidor}})
+    if (const QString error = RegistryFieldError(what, value.trimmed()); !error.isEmpty())
+      throw runtime::RuntimeError(kInvalidArgument, error);
   const QString path = RegistryPath();
   QByteArray bytes;
   if (QFile existing(path); existing.exists()) {
@@ -77,9 +108,7 @@ void GrabarConexion(const QString &nombre, const QString &baseDatos, const QStri
     bytes = existing.readAll();
     if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += "\r\n";
   }
-  const QString line = nombre.trimmed() + QLatin1Char(',') + baseDatos + QLatin1Char(',') + usuario +
-                       QLatin1Char(',') + maker::EncodeText(password) + QLatin1Char(',') +
-                       servidor.trimmed() + QStringLiteral("\r\n");
+  const QString line = RegistryLine(record) + QStringLiteral("\r\n");
   bytes += line.toLatin1();
   // The registry is rewritten whole: a failed write keeps every connection registered before.
   if (const QString failed = runtime::WriteWholeFile(path, bytes); !failed.isEmpty())

@@ -19,17 +19,28 @@ struct RegistryRecord {
 // "BASES.TXT" in the program's directory (an existing file of another letter case is used).
 QString RegistryPath();
 
-// The record of one line: fields separated by commas, blanks around a field dropped, a field in
-// double quotes may hold commas (a quote left open runs to the end of the line). Missing fields
+// The record of one line: fields separated by commas, white space around a field dropped, a field
+// in double quotes may hold commas (a quote left open runs to the end of the line). Missing fields
 // are empty; fields after the fifth are ignored.
 RegistryRecord ParseRegistryLine(const QString &line);
+
+// Empty when `value` can be a field of a registered line; otherwise the Spanish message saying
+// why not, naming the field as `what` ("el servidor"). The line is written without quotes, as the
+// suite's other programs read it, so a comma or a double quote would shift the fields read back;
+// a control character would break the line, and the file holds Latin-1 only.
+QString RegistryFieldError(const QString &what, const QString &value);
+
+// The line of a record, without its line end: the fields with the white space around them
+// dropped (as the reader drops it), separated by commas. The fields must pass RegistryFieldError.
+QString RegistryLine(const RegistryRecord &record);
 
 // The records of the file in order, blank lines left out. A missing file gives none; a file that
 // exists and cannot be read raises run-time error 75.
 QList<RegistryRecord> ReadRegistry(const QString &path);
 
-// Appends one record to the registry: trimmed name, database, user, the password encoded, trimmed
-// server, separated by "," and ended by CR LF. Raises run-time error 75 when it cannot be written.
+// Appends one record to the registry: name, database, user, the password encoded and server, as
+// RegistryLine writes them, ended by CR LF. Raises run-time error 5 with RegistryFieldError's
+// message for a field that cannot be written, 75 when the file cannot be written.
 void GrabarConexion(const QString &nombre, const QString &baseDatos, const QString &usuario,
                     const QString &password, const QString &servidor);
 

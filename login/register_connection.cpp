@@ -76,6 +76,18 @@ void frmAcceso::CmdRegistrar_Click() {
         clave = servidor + QStringLiteral(" / ") + TxtDbName->text().toUpper().trimmed();
       },
       [&] {
+        // Refused before anything is tried: such a line would read back with its fields shifted.
+        for (const auto &[what, value] :
+             {std::pair{QStringLiteral("el servidor"), TxtServidor->text().trimmed()},
+              std::pair{QStringLiteral("la base de datos"), TxtDbName->text().trimmed()},
+              std::pair{QStringLiteral("el nombre de la conexión"), clave}}) {
+          const QString error = login::RegistryFieldError(what, value);
+          if (error.isEmpty()) continue;
+          ui::MsgBox(error, ui::vbExclamation, QStringLiteral("Atencion"));
+          throw runtime::ExitRoutine{};
+        }
+      },
+      [&] {
         servidor_.clear();
         DatosBase(clave);
         if (servidor_.trimmed().isEmpty()) return;

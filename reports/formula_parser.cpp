@@ -1,6 +1,7 @@
 // The selection formula's parser: tokens, then recursive descent into SQL text. Every piece of
 // the output is produced here (names checked, values re-quoted), never copied from the formula.
 #include <QDate>
+#include <QSet>
 #include <QStringList>
 
 #include "report_formula.h"
@@ -31,6 +32,41 @@ bool IsName(const QString &s) {
   }
   return true;
 }
+
+// Words SQL Server or the embedded engine reserve: as a bare column name they would change the
+// statement (or break it), so a reference may not use them.
+constexpr const char kReserved[] =
+    "add all alter and any as asc authorization autoincrement backup begin between break browse bulk by "
+    "cascade case cast check checkpoint close clustered coalesce collate column commit compute "
+    "constraint contains containstable continue convert create cross current current_date current_time "
+    "current_timestamp current_user cursor database dbcc deallocate declare default deferrable delete "
+    "deny desc disk distinct distributed double drop dump else end errlvl escape except exec execute "
+    "exists exit external fetch file fillfactor for foreign freetext freetexttable from full function "
+    "goto grant group having holdlock identity identity_insert identitycol if in index inner insert "
+    "intersect into is isnull join key kill left like limit lineno load merge national nocheck "
+    "nonclustered not nothing notnull null nullif of off offsets on open opendatasource openquery "
+    "openrowset openxml option or order outer over percent pivot plan precision primary print proc "
+    "procedure public raise raiserror read readtext reconfigure references replication restore restrict "
+    "return returning revert revoke right rollback rowcount rowguidcol rule save schema securityaudit "
+    "select semantickeyphrasetable semanticsimilaritydetailstable semanticsimilaritytable session_user "
+    "set setuser shutdown some statistics system_user table tablesample textsize then to top tran "
+    "transaction trigger truncate try_convert tsequal union unique unpivot update updatetext use user "
+    "using values varying view waitfor when where while with within writetext";
+
+bool IsReserved(const QString &name) {
+  static const QSet<QString> words = [] {
+    const QStringList list = QString::fromLatin1(kReserved).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return QSet<QString>(list.begin(), list.end());
+  }();
+  return words.contains(name.toLower());
+}
+
+// Nested parentheses and "not" deeper than this are refused: the engines' parsers have a bounded
+// stack, and no selection needs more than a few levels.
+constexpr int kMaxDepth = 16;
+// Every comparison of a chain deepens the engines' expression tree by one (the embedded engine
+// stops at 1,000); this keeps a whole formula below that.
+constexpr int kMaxComparisons = 900;
 
 [[noreturn]] void Fail(const QString &what, qsizetype pos) {
   throw FormulaError{
@@ -119,6 +155,22 @@ public:
   }
 
 private:
+  // One more level of parentheses or "not" while it lives.
+  class Nesting {
+  public:
+    explicit Nesting(Parser &p) : p_(p) {
+      if (++p_.depth_ > kMaxDepth)
+        Fail(QStringLiteral("más de %1 niveles de paréntesis o \"not\" anidados").arg(kMaxDepth),
+             p_.peek().pos);
+    }
+    ~Nesting() { --p_.depth_; }
+    Nesting(const Nesting &) = delete;
+    Nesting &operator=(const Nesting &) = delete;
+
+  private:
+    Parser &p_;
+  };
+
   const Token &peek() const { return tokens_[at_]; }
   bool isWord(const char *w) const { return peek().kind == Token::Word && peek().text == QLatin1String(w); }
   static QString describe(const Token &t) {
@@ -145,31 +197,34 @@ private:
     ++at_;
   }
 
-  QString orExpr() {
-    QString left = andExpr();
-    while (isWord("or")) {
+  // A chain of OR (or AND) terms is written flat, in one pair of parentheses: nesting one more pair
+  // per term overflows the engine's parser with a few dozen document types.
+  QString orExpr() { return chain("or", &Parser::andExpr); }
+  QString andExpr() { return chain("and", &Parser::notExpr); }
+  QString chain(const char *word, QString (Parser::*term)()) {
+    QStringList terms{(this->*term)()};
+    while (isWord(word)) {
       ++at_;
-      left = QLatin1Char('(') + left + QStringLiteral(" OR ") + andExpr() + QLatin1Char(')');
+      terms << (this->*term)();
     }
-    return left;
-  }
-  QString andExpr() {
-    QString left = notExpr();
-    while (isWord("and")) {
-      ++at_;
-      left = QLatin1Char('(') + left + QStringLiteral(" AND ") + notExpr() + QLatin1Char(')');
-    }
-    return left;
+    if (terms.size() == 1) return terms.first();
+    return QLatin1Char('(') +
+           terms.join(QLatin1Char(' ') + QString::fromLatin1(word).toUpper() + QLatin1Char(' ')) +
+           QLatin1Char(')');
   }
   QString notExpr() {
     if (isWord("not")) {
+      const Nesting nested(*this);
       ++at_;
       return QStringLiteral("NOT (") + notExpr() + QLatin1Char(')');
     }
     return primary();
   }
   QString primary() {
+    if (peek().kind != Token::LParen && ++comparisons_ > kMaxComparisons)
+      Fail(QStringLiteral("más de %1 comparaciones").arg(kMaxComparisons), peek().pos);
     if (peek().kind == Token::LParen) {
+      const Nesting nested(*this);
       ++at_;
       QString inner = orExpr();
       expect(Token::RParen, QStringLiteral("\")\""));
@@ -231,6 +286,8 @@ private:
     const QString view = dot < 0 ? QString() : t.text.left(dot).trimmed();
     const QString column = dot < 0 ? QString() : t.text.mid(dot + 1).trimmed();
     if (!IsName(view) || !IsName(column)) Fail(QStringLiteral("campo \"{%1}\" no válido").arg(t.text), t.pos);
+    if (IsReserved(column))
+      Fail(QStringLiteral("campo \"{%1}\": \"%2\" es una palabra reservada").arg(t.text, column), t.pos);
     if (view_.isEmpty())
       view_ = view;
     else if (view_.compare(view, Qt::CaseInsensitive) != 0)
@@ -240,6 +297,8 @@ private:
 
   QList<Token> tokens_;
   qsizetype at_ = 0;
+  int depth_ = 0;
+  int comparisons_ = 0;
   QString view_;
 };
 

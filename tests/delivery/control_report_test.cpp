@@ -269,6 +269,25 @@ TEST_F(ControlReportTest, ASaveOnThePendingTabPrintsTheDeliveredReportAndTheDeli
   EXPECT_EQ(ReportFiles(), antes + 1);
 }
 
+// Every type of the demo plus made-up ones up to 500: the type condition is one flat OR chain,
+// which the embedded engine's parser takes however many types are ticked.
+TEST_F(ControlReportTest, AReportOverEveryTypeAndFiveHundredTypesListsTheirDocuments) {
+  FrmCEC &f = loaded();
+  for (QLineEdit *box : f.txtFields) box->clear();
+  const int demoTypes = f.LstCpte->count();
+  ASSERT_GT(demoTypes, 0);
+  for (int i = f.LstCpte->count(); i < 500; ++i)
+    f.LstCpte->addItem(QStringLiteral("Tipo %1 /    Z%2").arg(i).arg(i, 3, 10, QLatin1Char('0')));
+  f.LstCpte->selectAll();
+  ASSERT_EQ(f.LstCpte->selectedItems().size(), 500);
+  const QSet<QString> expected = Expected(QStringLiteral("FechaEntCpte IS NULL"));
+  ASSERT_FALSE(expected.isEmpty());
+  const QString text = Print();
+  ASSERT_FALSE(text.isEmpty());
+  EXPECT_EQ(DocumentsIn(text), expected);
+  EXPECT_TRUE(text.contains(QStringLiteral("Total general: %1 comprobantes").arg(expected.size())));
+}
+
 TEST_F(ControlReportTest, HeadingTotalsAndSubtotals) {
   FrmCEC &f = loaded();
   type("Encabezado", QStringLiteral("  Reparto de O'Brien "));

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "connection.h"
+#include "connection_registry.h"
 #include "demo_database.h"
 #include "login_fixture.h"
 #include "utility.h"
@@ -87,6 +88,32 @@ TEST_F(Registrar, TheRegistrationMatrix) {
   EXPECT_FALSE(cnn.gOpenFlag);
   EXPECT_EQ(dialogs.pending(), 0);
   EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("nada.db"))));
+}
+
+// Such a line would read back with its fields shifted: refused before any connection is tried.
+TEST_F(Registrar, ACommaInTheServerOrTheDatabaseIsRefusedWithAClearMessage) {
+  db::DB_Dll &cnn = db::SharedConnection();
+  frmAcceso form;
+  const struct {
+    const char *server, *database, *message;
+  } cases[] = {
+      {"SQLITE", "demo,x",
+       "No se puede registrar la conexión: la base de datos no puede contener comas (\"demo,x\")."},
+      {"SQLITE,1433", "demo",
+       "No se puede registrar la conexión: el servidor no puede contener comas (\"SQLITE,1433\")."},
+  };
+  for (const auto &c : cases) {
+    dialogs.expectExact(QString::fromUtf8(c.message))
+        .title(QStringLiteral("Atencion"))
+        .style(ui::vbExclamation);
+    type(form, QString::fromUtf8(c.server), QString::fromUtf8(c.database));
+    form.CmdRegistrar->click();
+    EXPECT_EQ(dialogs.pending(), 0);
+  }
+  EXPECT_FALSE(QFileInfo::exists(login::RegistryPath()));
+  EXPECT_TRUE(cnn.gDBName.isEmpty());
+  EXPECT_FALSE(cnn.gOpenFlag);
+  EXPECT_EQ(form.lstBases->count(), 0);
 }
 
 TEST_F(Registrar, TheAuxiliaryProgramIsStartedWithServerAndDatabaseWhenItIsThere) {

@@ -6,6 +6,7 @@
 
 #include "connection_registry.h"
 #include "login_fixture.h"
+#include "runtime_error.h"
 #include "utility.h"
 
 namespace {
@@ -35,6 +36,9 @@ TEST(RegistryLine, FieldsAreSplitAsCommaSeparatedText) {
       {"sixth field ignored", QStringLiteral("A,b,c,d,e,f"), {"A", "b", "c", "d", "e"}},
       {"blank first field", QStringLiteral(" ,c,c,X,srv3"), {"", "c", "c", "X", "srv3"}},
       {"empty fields kept in place", QStringLiteral("A,,,,s"), {"A", "", "", "", "s"}},
+      {"any white space around fields dropped, as the writer trims it",
+       QStringLiteral("\fA / B\v,\u00A0b\f, b\u0085,X\f,s\f"),
+       {"A / B", "b", "b", "X", "s"}},
   };
   for (const LineCase &c : cases) {
     const login::RegistryRecord r = login::ParseRegistryLine(c.line);
@@ -150,6 +154,53 @@ TEST_F(Registry, GrabarConexionAppendsOneLatin1LineWithTheEncodedPassword) {
                               maker::EncodeText(QStringLiteral("b")).toLatin1() + ",srv:1500\r\n";
   EXPECT_EQ(registry(), expected);
   EXPECT_NE(maker::EncodeText(QStringLiteral("b")), QStringLiteral("b"));
+}
+
+// What the writer writes, the reader reads back field for field (white space at the ends dropped
+// by both); a field that could not be read back so is refused and nothing is written.
+TEST_F(Registry, AWrittenLineReadsBackTheSameFieldsOrIsRefused) {
+  const QStringList fields[] = {
+      {" SRV / B\f", "\tb\v", "u", "s\u00A0"},
+      {"A\u00D1O / C", "c d", "u", "srv\\inst:1500"},
+  };
+  for (const QStringList &f : fields) {
+    const QByteArray before = registry();
+    login::GrabarConexion(f[0], f[1], f[2], QStringLiteral("clave"), f[3]);
+    const QList<login::RegistryRecord> read = login::ReadRegistry(login::RegistryPath());
+    ASSERT_FALSE(read.isEmpty());
+    const login::RegistryRecord &r = read.last();
+    EXPECT_EQ((QStringList{r.nombre, r.baseDatos, r.usuario, r.servidor}),
+              (QStringList{f[0].trimmed(), f[1].trimmed(), f[2].trimmed(), f[3].trimmed()}));
+    EXPECT_EQ(maker::DecodeText(r.password), QStringLiteral("clave"));
+    EXPECT_TRUE(registry().startsWith(before));
+  }
+
+  struct Refused {
+    QStringList fields;
+    QString message;
+  } refused[] = {
+      {{"S / A,B", "a,b", "u", "s"},
+       "No se puede registrar la conexión: el nombre no puede contener comas (\"S / A,B\")."},
+      {{"S / AB", "ab", "u", "s,1500"},
+       "No se puede registrar la conexión: el servidor no puede contener comas (\"s,1500\")."},
+      {{"S / A", "\"a", "u", "s"},
+       "No se puede registrar la conexión: la base de datos no puede contener comillas (\"\"a\")."},
+      {{"S / A", "a", "u\nv", "s"},
+       "No se puede registrar la conexión: el usuario no puede contener caracteres de control."},
+      {{"S / \u0100", "a", "u", "s"}, "el nombre no puede contener el carácter \"\u0100\""},
+  };
+  const QByteArray before = registry();
+  for (const Refused &c : refused) {
+    SCOPED_TRACE(c.message.toStdString());
+    try {
+      login::GrabarConexion(c.fields[0], c.fields[1], c.fields[2], QStringLiteral("x"), c.fields[3]);
+      ADD_FAILURE() << "written";
+    } catch (const runtime::RuntimeError &e) {
+      EXPECT_EQ(e.number, 5);
+      EXPECT_TRUE(e.description.contains(c.message)) << e.description.toStdString();
+    }
+  }
+  EXPECT_EQ(registry(), before);
 }
 
 }  // namespace

@@ -92,8 +92,11 @@ TEST(FormulaToWhere, GoodFormulasBecomeConditionsWithRequotedValues) {
       {" AND isnull({v_mv_cpte.fechaentcpte})", "fechaentcpte IS NULL", "v_mv_cpte"},
       {"{V_MV_CPTE.Cuenta} <= 'B' AND not isnull({v_mv_cpte.fechaentcpte}) and ({v_mv_cpte.tc}= 'FA' or "
        "{v_mv_cpte.tc}= 'NC')",
-       "((Cuenta <= 'B' AND NOT (fechaentcpte IS NULL)) AND (tc = 'FA' OR tc = 'NC'))", "V_MV_CPTE"},
-      {"{V.Kg}<>12.5 OR {V.BL}<3 or {V.M3} > 0", "((Kg <> 12.5 OR BL < 3) OR M3 > 0)", "V"},
+       "(Cuenta <= 'B' AND NOT (fechaentcpte IS NULL) AND (tc = 'FA' OR tc = 'NC'))", "V_MV_CPTE"},
+      {"{V.Kg}<>12.5 OR {V.BL}<3 or {V.M3} > 0", "(Kg <> 12.5 OR BL < 3 OR M3 > 0)", "V"},
+      {"{V.A} = 1 and {V.B} = 2 or {V.C} = 3 and not ({V.D} = 4 or {V.E} = 5)",
+       "((A = 1 AND B = 2) OR (C = 3 AND NOT ((D = 4 OR E = 5))))", "V"},
+      {"(({V.A} = 1 or {V.B} = 2)) or {V.C} = 3", "((A = 1 OR B = 2) OR C = 3)", "V"},
       {"not not ({V.TC} = 'FA')", "NOT (NOT (TC = 'FA'))", "V"},
       {"{ V . Zona } = 'a;b -- c'", "Zona = 'a;b -- c'", "V"},
   };
@@ -128,6 +131,9 @@ TEST(FormulaToWhere, MalformedFormulasAreClearErrorsAndGiveNoSql) {
       {"{V.Cuenta} == 'a'", "se esperaba un campo o un valor y hay \"=\""},
       {"{V.TC} = 'FA' union select IdUsuario from ta_usuarios", "sobra \"union\""},
       {"1 = 1 union select * from ta_usuarios", "carácter inesperado \"*\""},
+      {"{V.select} = 1", "campo \"{V.select}\": \"select\" es una palabra reservada"},
+      {"isnull({V.NULL})", "campo \"{V.NULL}\": \"NULL\" es una palabra reservada"},
+      {"{V.A} = {V.From}", "\"From\" es una palabra reservada"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.formula.toStdString());
@@ -136,6 +142,53 @@ TEST(FormulaToWhere, MalformedFormulasAreClearErrorsAndGiveNoSql) {
         << w.error.toStdString();
     EXPECT_TRUE(w.error.contains(c.error)) << w.error.toStdString();
     EXPECT_EQ(w.sql, QString());
+  }
+}
+
+// Nesting is bounded, so no formula exhausts the parser's stack nor the engines' parsers; a chain
+// of comparisons is bounded below the embedded engine's expression depth.
+TEST(FormulaToWhere, DeepOrHugeFormulasAreRefusedWithAClearError) {
+  const QString term = QStringLiteral("{V.TC} = 'FA'");
+  auto nested = [&](int levels, const QString &open, const QString &close) {
+    return open.repeated(levels) + term + close.repeated(levels);
+  };
+  auto chain = [&](int terms, const QString &t, const QString &op) {
+    QStringList all;
+    for (int i = 0; i < terms; ++i) all << t;
+    return all.join(op);
+  };
+  const QString sql = QStringLiteral("TC = 'FA'");
+  struct Case {
+    QString formula;
+    QString error;  // empty: accepted, giving `sql`
+    QString sql;
+  } cases[] = {
+      {nested(16, QStringLiteral("("), QStringLiteral(")")), {}, sql},
+      {nested(8, QStringLiteral("not ("), QStringLiteral(")")),
+       {},
+       QStringLiteral("NOT (").repeated(8) + sql + QStringLiteral(")").repeated(8)},
+      {nested(17, QStringLiteral("("), QStringLiteral(")")),
+       "más de 16 niveles de paréntesis o \"not\" anidados (posición 17)",
+       {}},
+      {nested(9, QStringLiteral("not ("), QStringLiteral(")")), "más de 16 niveles", {}},
+      {QStringLiteral("not ").repeated(17) + term, "más de 16 niveles", {}},
+      {nested(100000, QStringLiteral("("), QStringLiteral(")")), "más de 16 niveles", {}},
+      {chain(900, term, QStringLiteral(" or ")),
+       {},
+       QLatin1Char('(') + chain(900, sql, QStringLiteral(" OR ")) + QLatin1Char(')')},
+      {chain(901, term, QStringLiteral(" or ")), "más de 900 comparaciones", {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.formula.left(80).toStdString());
+    const maker::WhereClause w = FormulaToWhere(c.formula);
+    if (c.error.isEmpty()) {
+      EXPECT_EQ(w.error, QString());
+      EXPECT_EQ(w.sql, c.sql);
+    } else {
+      EXPECT_TRUE(w.error.startsWith(QStringLiteral("Fórmula de selección incorrecta: ")));
+      EXPECT_TRUE(w.error.contains(c.error)) << w.error.toStdString();
+      EXPECT_EQ(w.sql, QString());
+    }
   }
 }
 
