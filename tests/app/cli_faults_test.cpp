@@ -64,6 +64,19 @@ protected:
     return r;
   }
 
+  // What the moved file holds, with what its connection committed into the write-ahead log still
+  // named after the old place.
+  QString Reassembled(const QString &moved) {
+    const QString seen = dir.file(QStringLiteral("visto.db"));
+    QFile::remove(seen);
+    QFile::remove(seen + QStringLiteral("-wal"));
+    EXPECT_TRUE(QFile::copy(moved, seen));
+    if (QFile::exists(database + QStringLiteral("-wal"))) {
+      EXPECT_TRUE(QFile::copy(database + QStringLiteral("-wal"), seen + QStringLiteral("-wal")));
+    }
+    return seen;
+  }
+
   QStringList mounts;
 };
 
@@ -84,7 +97,7 @@ TEST_F(CliFaultsTest, ADatabaseMovedWhileAVerbRunsEndsWithTwoAndGetsNothingWritt
   ExpectOneLinePerMessage(listar.err);
   EXPECT_FALSE(QFile::exists(database));  // never made again at the old place
   {
-    SqliteProbe probe(moved);
+    SqliteProbe probe(Reassembled(moved));
     // The run's access row got no exit stamp: the stamp found the file gone.
     const QList<QVariantList> last =
         probe.Rows(QStringLiteral("SELECT EGRESO FROM Control_Acceso ORDER BY Id DESC LIMIT 1"));
@@ -93,6 +106,8 @@ TEST_F(CliFaultsTest, ADatabaseMovedWhileAVerbRunsEndsWithTwoAndGetsNothingWritt
   }
 
   // marcar, stalled on standard error among its unknown keys before the save.
+  QFile::remove(database + QStringLiteral("-wal"));
+  QFile::remove(database + QStringLiteral("-shm"));
   ASSERT_TRUE(QFile::rename(moved, database));
   const auto pending = Unique(false, 3);
   QStringList keys;
@@ -105,7 +120,8 @@ TEST_F(CliFaultsTest, ADatabaseMovedWhileAVerbRunsEndsWithTwoAndGetsNothingWritt
   EXPECT_TRUE(marcar.out.isEmpty()) << marcar.out.toStdString();
   ExpectOneLinePerMessage(marcar.err);
   EXPECT_FALSE(QFile::exists(database));
-  database = moved;
+  const QString seen = Reassembled(moved);
+  database = seen;
   for (const auto &d : pending) EXPECT_TRUE(Stamps(d).value(0).isNull());
 }
 
