@@ -1,12 +1,50 @@
 #include "cli.h"
 
 #include <QRegularExpression>
+#include <csignal>
+#include <exception>
 
 #include "cli_args.h"
 #include "cli_session.h"
 #include "cli_verbs.h"
+#include "runtime_error.h"
 
 namespace cli {
+
+namespace {
+
+struct VerbEntry {
+  Verb verb;
+  VerbRun run;
+};
+constexpr VerbEntry kRuns[] = {
+    {Verb::Listar, Listar}, {Verb::Marcar, Marcar}, {Verb::Desmarcar, Marcar}, {Verb::Reporte, Reporte}};
+
+// Runs the verb so that whatever happens to the file, the disk or the connection it ends with a
+// status: an error nobody caught on the way is said once and ends with 2.
+int RunGuarded(VerbRun run, const Invocation &inv, std::FILE *out, std::FILE *err) {
+  // A reader that went away (a closed pipe) is a failed write, told and ended with 2, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);  // a file size limit: the write fails and is told
+  Session session(err);
+  int status = kDatabaseError;
+  try {
+    status = run(inv, session, out, err);
+  } catch (const ProgramEnded &) {
+    Say(err, QStringLiteral("se interrumpió por un error de la base de datos"));
+  } catch (const runtime::RuntimeError &e) {
+    Say(err, QStringLiteral("se interrumpió: ") + e.description);
+  } catch (const std::exception &e) {
+    Say(err, QStringLiteral("se interrumpió: ") + QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    Say(err, QStringLiteral("se interrumpió por un error inesperado"));
+  }
+  std::fflush(out);
+  if (!session.close() && status == kDone) status = kDatabaseError;
+  return status;
+}
+
+}  // namespace
 
 bool IsVerbCall(const QStringList &args) {
   if (args.isEmpty()) return false;
@@ -28,17 +66,8 @@ int Run(const QStringList &args, std::FILE *out, std::FILE *err) {
     std::fflush(out);
     return kDone;
   }
-  switch (inv.verb) {
-    case Verb::Listar:
-      return Listar(inv, out, err);
-    case Verb::Marcar:
-    case Verb::Desmarcar:
-      return Marcar(inv, out, err);
-    case Verb::Reporte:
-      return Reporte(inv, out, err);
-    case Verb::Help:
-      break;
-  }
+  for (const VerbEntry &v : kRuns)
+    if (v.verb == inv.verb) return RunGuarded(v.run, inv, out, err);
   return kBadInput;
 }
 

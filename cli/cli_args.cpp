@@ -1,7 +1,12 @@
 #include "cli_args.h"
 
+#include <QStringDecoder>
+
+#include <unistd.h>
+
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -28,6 +33,8 @@ const QString kFiltros = QStringLiteral(
     "  --cliente-hasta C          cuenta hasta\n"
     "  --vendedor-desde V         vendedor desde\n"
     "  --vendedor-hasta V         vendedor hasta\n"
+    "  --zona-desde Z             zona desde\n"
+    "  --zona-hasta Z             zona hasta\n"
     "  --tipos FA,NC              tipos de comprobante (sin ella, los elegidos en la pantalla)\n"
     "  --caja N                   sólo los comprobantes registrados en la caja N (sin ella, como la "
     "pantalla)\n");
@@ -47,6 +54,8 @@ QString *ValueOption(const QString &name, Invocation &inv) {
       {"--cliente-hasta", &f.clienteHasta},
       {"--vendedor-desde", &f.vendedorDesde},
       {"--vendedor-hasta", &f.vendedorHasta},
+      {"--zona-desde", &f.zonaDesde},
+      {"--zona-hasta", &f.zonaHasta},
       {"--caja", &f.caja},
   };
   for (const auto &[option, target] : options)
@@ -80,7 +89,8 @@ QString ReadFilters(const QStringList &args, qsizetype &i, Invocation &inv, bool
   if (!target && a == QLatin1String("--tipos")) target = &tipos;
   if (!target && withFormat && a == QLatin1String("--formato")) target = &formato;
   if (!target) return QStringLiteral("opción desconocida: %1").arg(a);
-  if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--")))
+  // An empty value is refused, not taken as "not given": a script's empty variable is a mistake.
+  if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--")) || args[i + 1].trimmed().isEmpty())
     return QStringLiteral("la opción %1 necesita un valor").arg(a);
   *target = args[++i];
   if (target == &tipos) {
@@ -105,6 +115,19 @@ QString CheckFilters(Invocation &inv, const QString &formato, bool withFormat) {
       return QStringLiteral("%1: %2 no es una fecha (dd/mm/aaaa)").arg(QLatin1String(name), Quoted(*date));
     *date = d.toString(QStringLiteral("dd/MM/yyyy"));
   }
+  // The range as the screen would take it: without --desde, from the first day of this month.
+  if (!f.hasta.isEmpty()) {
+    const QDate hasta = ReadDate(f.hasta);
+    const QDate today = QDate::currentDate();
+    const QDate desde = f.desde.isEmpty() ? QDate(today.year(), today.month(), 1) : ReadDate(f.desde);
+    if (hasta < desde)
+      return f.desde.isEmpty() ? QStringLiteral(
+                                     "--hasta: %1 es anterior al primer día del mes (%2), la fecha "
+                                     "desde cuando no se indica --desde")
+                                     .arg(Quoted(f.hasta), desde.toString(QStringLiteral("dd/MM/yyyy")))
+                               : QStringLiteral("--hasta: %1 es anterior a --desde %2")
+                                     .arg(Quoted(f.hasta), Quoted(f.desde));
+  }
   if (!f.caja.isEmpty()) {
     // The register is compared as a number.
     static const QRegularExpression number(QStringLiteral("^[0-9]{1,4}$"));
@@ -124,6 +147,34 @@ QString CheckFilters(Invocation &inv, const QString &formato, bool withFormat) {
 }
 
 }  // namespace
+
+QString CheckKeyFile(const QString &archivo) {
+  if (archivo == QLatin1String("-")) return {};
+  // Any file that reads: a regular one, a pipe, /dev/stdin, /dev/null.
+  const QFileInfo file(archivo);
+  if (archivo.trimmed().isEmpty() || !file.exists() || file.isDir() || !file.isReadable())
+    return QStringLiteral("no existe el archivo %1 o no se puede leer").arg(Quoted(archivo));
+  return {};
+}
+
+QString CheckOutputFile(const QString &salida, const QString &queEs) {
+  if (salida.trimmed().isEmpty()) return QStringLiteral("falta %1: el nombre está vacío").arg(queEs);
+  const QFileInfo file(salida);
+  const QString cannot = QStringLiteral("no se puede escribir %1: ").arg(Quoted(salida));
+  if (file.isDir()) return cannot + QStringLiteral("es una carpeta");
+  // The file is written beside the target and renamed over it: only a regular file (or a link to
+  // one) may stand there, never a device or a pipe.
+  if (file.isSymLink() && !file.exists())
+    return cannot + QStringLiteral("es un enlace a un archivo que no existe");
+  if (file.exists() && !file.isFile()) return cannot + QStringLiteral("no es un archivo común");
+  const QFileInfo target(file.exists() ? file.canonicalFilePath() : file.absoluteFilePath());
+  const QDir folder = target.absoluteDir();
+  if (!folder.exists()) return cannot + QStringLiteral("la carpeta no existe");
+  if (::access(QFile::encodeName(folder.absolutePath()).constData(), W_OK | X_OK) != 0)
+    return cannot +
+           QStringLiteral("no se puede escribir en la carpeta %1").arg(Quoted(folder.absolutePath()));
+  return {};
+}
 
 Invocation ParseArguments(const QStringList &args) {
   Invocation inv;
@@ -186,18 +237,12 @@ Invocation ParseArguments(const QStringList &args) {
   inv.parametros = positional[0];
   if (inv.verb == Verb::Marcar || inv.verb == Verb::Desmarcar) {
     inv.archivo = positional[1];
-    const QFileInfo file(inv.archivo);
-    if (inv.archivo != QLatin1String("-") && (!file.isFile() || !file.isReadable())) {
-      inv.error = QStringLiteral("no existe el archivo %1 o no se puede leer").arg(Quoted(inv.archivo));
-      return inv;
-    }
+    inv.error = CheckKeyFile(inv.archivo);
+    if (!inv.error.isEmpty()) return inv;
   } else if (inv.verb == Verb::Reporte) {
     inv.salida = positional[1];
-    const QFileInfo file(inv.salida);
-    if (file.isDir() || !file.absoluteDir().exists()) {
-      inv.error = QStringLiteral("no se puede escribir %1: la carpeta no existe").arg(Quoted(inv.salida));
-      return inv;
-    }
+    inv.error = CheckOutputFile(inv.salida, QStringLiteral("SALIDA.pdf, el archivo del reporte"));
+    if (!inv.error.isEmpty()) return inv;
   }
   if (filtros) inv.error = CheckFilters(inv, formatoTexto, formato);
   return inv;
@@ -205,7 +250,9 @@ Invocation ParseArguments(const QStringList &args) {
 
 QStringList KeysOfText(const QByteArray &contents) {
   QStringList keys;
-  for (const QString &line : QString::fromUtf8(contents).split(QLatin1Char('\n')))
+  QStringDecoder decoder(QStringConverter::encodingForData(contents).value_or(QStringConverter::Utf8));
+  const QString text = decoder.decode(contents);
+  for (const QString &line : text.split(QLatin1Char('\n')))
     if (!delivery::ScanKey(line).isEmpty()) keys << line.trimmed();
   return keys;
 }

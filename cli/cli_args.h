@@ -14,6 +14,7 @@ struct Filters {
   QString desde, hasta;  // dd/MM/yyyy, checked
   QString clienteDesde, clienteHasta;
   QString vendedorDesde, vendedorHasta;
+  QString zonaDesde, zonaHasta;
   QStringList tipos;  // document-type codes
   QString caja;       // a register number, or empty
 };
@@ -22,7 +23,7 @@ struct Invocation {
   Verb verb = Verb::Help;
   bool help = false;   // the verb's --help
   QString parametros;  // the parameter string; empty: the login settings
-  QString archivo;     // marcar / desmarcar: the key file, "-" for standard input
+  QString archivo;     // marcar / desmarcar: the key file, "-" for standard input (any readable file)
   QString salida;      // reporte: the PDF to write
   Filters filters;
   Format format = Format::Csv;
@@ -33,8 +34,17 @@ struct Invocation {
 Invocation ParseArguments(const QStringList &args);
 
 // The keys of a key file (marcar, desmarcar), one a line as the scan box reads them: trimmed,
-// blank lines left out.
+// blank lines left out; UTF-8 unless the bytes open with a UTF-16 or UTF-32 mark.
 QStringList KeysOfText(const QByteArray &contents);
+
+// Whether a keys file can be read: "-" (standard input) or any readable file that is not a folder.
+// Empty when it can; otherwise the one line that says why not.
+QString CheckKeyFile(const QString &archivo);
+
+// Whether an output file may be written before anything is opened: a name, not a folder, a regular
+// file or a link to one when something stands there, in a folder that exists and can be written.
+// `queEs` names the argument in the message ("SALIDA.pdf, el archivo del reporte").
+QString CheckOutputFile(const QString &salida, const QString &queEs);
 
 // The general help, or the verb's.
 QString Usage(Verb verb);

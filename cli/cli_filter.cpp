@@ -12,6 +12,7 @@
 #include "settings.h"
 #include "utility.h"
 #include "variant_util.h"
+#include "window_state.h"
 
 namespace cli {
 
@@ -75,6 +76,17 @@ delivery::ControlReportScreen ReportScreen(const Filters &filters, const QString
   s.clienteHasta = f.clienteHasta;
   s.vendedorDesde = f.vendedorDesde;
   s.vendedorHasta = f.vendedorHasta;
+  s.zonaDesde = filters.zonaDesde;
+  s.zonaHasta = filters.zonaHasta;
+  // The configuration tab's title, heading and footer as the screen restores them for this user;
+  // the title box's design text when nothing was saved.
+  const QString form = QStringLiteral("FrmCEC");
+  s.titulo = shell::TextoGuardado(form, QStringLiteral("TxtTitulo"))
+                 .value_or(QStringLiteral("Control de Comprobantes Entregados"));
+  s.encabezado = shell::TextoGuardado(form, QStringLiteral("txtFields"), QStringLiteral("Encabezado"))
+                     .value_or(QString());
+  s.piePagina = shell::TextoGuardado(form, QStringLiteral("txtFields"), QStringLiteral("PiePagina"))
+                    .value_or(QString());
   s.tiposSeleccionados = typeEntries;
   s.conCaja = f.registrarCaja;
   s.tab = f.tab;

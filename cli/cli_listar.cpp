@@ -1,18 +1,15 @@
 // listar: the documents of the pending (or delivered) list as the screen's query gives them, with the
-// columns the screen shows and the packages, as CSV or JSON.
-#include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
+// columns the screen shows, the packages, kilos and cubic metres, as CSV or JSON. Each row is written
+// as it is read: memory does not grow with the list.
 #include "ado_constants.h"
 #include "cli_filter.h"
+#include "cli_listing.h"
+#include "cli_rows.h"
 #include "cli_session.h"
 #include "cli_verbs.h"
 #include "db_dll.h"
-#include "document_packages.h"
 #include "formatting.h"
-#include "recordset.h"
+#include "query_documents.h"
 #include "utility.h"
 #include "variant_util.h"
 
@@ -20,122 +17,112 @@ namespace cli {
 
 namespace {
 
-// The shown columns: the screen's caption (CSV header) and the JSON name.
-struct Column {
-  const char *caption;
-  const char *name;
+// The written columns: the screen's caption (CSV header) and the JSON name; the kilos and cubic
+// metres, which the screen totals, last.
+const QList<OutputColumn> kColumns = {
+    {QStringLiteral("TC"), QStringLiteral("tc")},
+    {QStringLiteral("Nº Comprobante"), QStringLiteral("idComprobante")},
+    {QStringLiteral("Fecha"), QStringLiteral("fecha")},
+    {QStringLiteral("Cuenta"), QStringLiteral("cuenta")},
+    {QStringLiteral("Razon Social"), QStringLiteral("razonSocial")},
+    {QStringLiteral("Importe"), QStringLiteral("importe")},
+    {QStringLiteral("Cantidad"), QStringLiteral("cantidad")},
+    {QStringLiteral("Domicilio"), QStringLiteral("domicilio")},
+    {QStringLiteral("Localidad"), QStringLiteral("localidad")},
+    {QStringLiteral("Vendedor"), QStringLiteral("vendedor")},
+    {QStringLiteral("Fecha Entrega"), QStringLiteral("fechaEntrega")},
+    {QStringLiteral("Kilos"), QStringLiteral("kilos")},
+    {QStringLiteral("M3"), QStringLiteral("m3")},
 };
-constexpr Column kColumns[] = {
-    {"TC", "tc"},
-    {"Nº Comprobante", "idComprobante"},
-    {"Fecha", "fecha"},
-    {"Cuenta", "cuenta"},
-    {"Razon Social", "razonSocial"},
-    {"Importe", "importe"},
-    {"Cantidad", "cantidad"},
-    {"Domicilio", "domicilio"},
-    {"Localidad", "localidad"},
-    {"Vendedor", "vendedor"},
-    {"Fecha Entrega", "fechaEntrega"},
+
+// The output could not be written: the listing stops there.
+struct OutputFailed {};
+
+// The result's columns the cells are read from, found by name once.
+struct SourceColumns {
+  int tc, id, fecha, cuenta, nombre, importe, paquetes, domicilio, localidad, vendedor, entrega, kg, m3;
+
+  explicit SourceColumns(const QList<ado::Column> &columns) {
+    auto of = [&](const char *name) {
+      for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return int(i);
+      throw runtime::RuntimeError(runtime::err::ItemNotFound,
+                                  QStringLiteral("Falta la columna %1 en la lista").arg(QLatin1String(name)));
+    };
+    tc = of("TC");
+    id = of("IdComprobante");
+    fecha = of("fecha");
+    cuenta = of("Cuenta");
+    nombre = of("Nombre");
+    importe = of("Importe");
+    paquetes = of(kPackagesColumn);
+    domicilio = of("Domicilio");
+    localidad = of("Localidad");
+    vendedor = of("IdVendedor");
+    entrega = of("FechaEntCpte");
+    kg = of("Kg");
+    m3 = of("M3");
+  }
 };
 
-// A CSV field: between quotes, its quotes doubled, when it holds the separator, a quote or a break.
-QString CsvField(const QString &text) {
-  if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
-      !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-    return text;
-  QString quoted = text;
-  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-void Write(std::FILE *out, const QString &text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
-}
-
-// The rows the screen's list would show for the filter, each cell trimmed; false when the database
-// failed (said through the dialog service).
-bool ReadRows(const delivery::DocumentQuery &q, QList<QStringList> &rows) {
-  db::DB_Dll &cnn = db::SharedConnection();
-  QString sql = q.sql;
-  db::RecordsetPtr rs;
-  cnn.AbrirRecordset(sql, rs, cnn.gCnn(), 0, 1, -1, true);
-  if (!rs || rs->State() == ado::adStateClosed) return false;
-  if (rs->Eof()) {
-    cnn.CierraRecordset(rs);
-    return true;
-  }
-  const std::optional<delivery::PackagesByDocument> packages = delivery::ReadPackagesByDocument(q.packagesSql);
-  if (!packages) return false;
-  using delivery::ColumnOf;
-  const int tc = ColumnOf(*rs, "TC"), id = ColumnOf(*rs, "IdComprobante"), fecha = ColumnOf(*rs, "fecha"),
-            cuenta = ColumnOf(*rs, "Cuenta"), nombre = ColumnOf(*rs, "Nombre"),
-            importe = ColumnOf(*rs, "Importe"), domicilio = ColumnOf(*rs, "Domicilio"),
-            localidad = ColumnOf(*rs, "Localidad"), vendedor = ColumnOf(*rs, "IdVendedor"),
-            entrega = ColumnOf(*rs, "FechaEntCpte");
-  for (; !rs->Eof(); rs->MoveNext()) {
-    auto value = [&](int column) { return delivery::FieldText(rs->Fields().Item(column).Value()); };
-    const QString t = value(tc), n = value(id);
-    // A document the packages statement missed (added in between) asks on its own, as the screen.
-    const auto found = packages->constFind({t, n});
-    int paquetes = 0;
-    if (found != packages->cend()) {
-      paquetes = maker::ValueToInteger(*found);
-    } else {
-      const std::optional<int> one = delivery::ReadDocumentPackages(t, n);
-      if (!one) return false;
-      paquetes = *one;
-    }
-    QStringList cells = {t,
-                         n,
-                         value(fecha),
-                         value(cuenta),
-                         value(nombre),
-                         shell::FmtMoneda(value(importe).trimmed(), -1, false),
-                         QString::number(paquetes),
-                         value(domicilio),
-                         value(localidad),
-                         value(vendedor),
-                         value(entrega)};
-    for (QString &cell : cells) cell = cell.trimmed();
-    rows.append(std::move(cells));
-  }
-  cnn.CierraRecordset(rs);
-  return true;
+// One document's cells, each trimmed, as the screen's list shows them.
+QStringList Cells(const SourceColumns &c, const QList<QVariant> &row) {
+  auto text = [&](int column) { return runtime::TextOf(row.value(column)); };
+  auto figure = [&](int column) {
+    return delivery::PlainNumber(maker::ValueToAmount(row.value(column)).toDouble());
+  };
+  QStringList cells = {text(c.tc),
+                       text(c.id),
+                       text(c.fecha),
+                       text(c.cuenta),
+                       text(c.nombre),
+                       shell::FmtMoneda(text(c.importe).trimmed(), -1, false),
+                       QString::number(maker::ValueToInteger(row.value(c.paquetes))),
+                       text(c.domicilio),
+                       text(c.localidad),
+                       text(c.vendedor),
+                       text(c.entrega),
+                       figure(c.kg),
+                       figure(c.m3)};
+  for (QString &cell : cells) cell = cell.trimmed();
+  return cells;
 }
 
 }  // namespace
 
-int Listar(const Invocation &inv, std::FILE *out, std::FILE *err) {
-  Session session(err);
-  if (!session.open(inv.parametros)) return kDatabaseError;
+int Listar(const Invocation &inv, Session &session, std::FILE *out, std::FILE *err) {
+  if (const int opened = session.open(inv.parametros); opened != kDone) return opened;
   const delivery::DocumentQuery q =
       delivery::BuildDocumentQuery(ScreenFilter(inv.filters, SelectedTypeEntries(inv.filters)));
-  QList<QStringList> rows;
-  if (!ReadDocumentsOrSay(err, [&] { return ReadRows(q, rows); })) return kDatabaseError;
+  QString sql = ListingStatement(q.sql, inv.filters);
 
-  if (inv.format == Format::Json) {
-    QJsonArray array;
-    for (const QStringList &row : rows) {
-      QJsonObject object;
-      for (int i = 0; i < int(std::size(kColumns)); ++i)
-        object.insert(QLatin1String(kColumns[i].name), row.value(i));
-      array.append(object);
-    }
-    Write(out, QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
-  } else {
-    QStringList header;
-    for (const Column &c : kColumns) header << QString::fromUtf8(c.caption);
-    QString text = header.join(QLatin1Char(';')) + QLatin1Char('\n');
-    for (const QStringList &row : rows) {
-      QStringList fields;
-      for (const QString &cell : row) fields << CsvField(cell);
-      text += fields.join(QLatin1Char(';')) + QLatin1Char('\n');
-    }
-    Write(out, text);
+  const std::unique_ptr<RowWriter> writer = MakeRowWriter(inv.format, out);
+  long written = 0;
+  bool read = false;
+  try {
+    if (!writer->begin(kColumns)) throw OutputFailed{};
+    std::optional<SourceColumns> columns;
+    read = db::SharedConnection().RecorrerConsulta(
+        sql, [&](const QList<ado::Column> &resultColumns, const QList<QVariant> &row) {
+          if (!columns) columns.emplace(resultColumns);
+          if (!writer->row(Cells(*columns, row))) throw OutputFailed{};
+          ++written;
+        });
+    if (read && !writer->end()) throw OutputFailed{};
+  } catch (const OutputFailed &) {
+    Say(err, QStringLiteral("no se pudo escribir la salida: el listado quedó incompleto (%1 comprobantes)")
+                 .arg(written));
+    return kDatabaseError;
+  } catch (const runtime::RuntimeError &e) {
+    Say(err, QStringLiteral("no se pudieron leer los comprobantes: ") + e.description);
+    read = false;
   }
-  std::fflush(out);
+  if (!read) {
+    Say(err, written > 0
+                 ? QStringLiteral("el listado quedó incompleto: se escribieron %1 comprobantes").arg(written)
+                 : QStringLiteral("no se pudieron leer los comprobantes"));
+    return kDatabaseError;
+  }
   return kDone;
 }
 

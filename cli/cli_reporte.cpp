@@ -1,9 +1,12 @@
-// reporte: the control report of the pending (or delivered) documents, written where asked.
-#include <QDir>
+// reporte: the control report of the pending (or delivered) documents, written where asked. The
+// output is written beside the target and renamed over it only when whole, so a full disk or a
+// failure leaves what stood there as it was.
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
+#include "cli_args.h"
 #include "cli_filter.h"
 #include "cli_session.h"
 #include "cli_verbs.h"
@@ -14,9 +17,44 @@
 
 namespace cli {
 
-int Reporte(const Invocation &inv, std::FILE *out, std::FILE *err) {
-  Session session(err);
-  if (!session.open(inv.parametros)) return kDatabaseError;
+namespace {
+
+// Copies the finished report over the target; false, with the reason, when the target was not
+// replaced.
+bool Publish(const QString &from, const QString &to, QString &reason) {
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly)) {
+    reason = source.errorString();
+    return false;
+  }
+  QSaveFile target(to);
+  if (!target.open(QIODevice::WriteOnly)) {
+    reason = target.errorString();
+    return false;
+  }
+  char buffer[64 * 1024];
+  for (qint64 n; (n = source.read(buffer, sizeof buffer)) > 0;)
+    if (target.write(buffer, n) != n) break;
+  if (source.error() != QFileDevice::NoError) {
+    reason = source.errorString();
+    target.cancelWriting();
+  }
+  if (!target.commit()) {
+    if (reason.isEmpty()) reason = target.errorString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int Reporte(const Invocation &inv, Session &session, std::FILE *out, std::FILE *err) {
+  // Checked again: the folder may have changed since the arguments were read.
+  if (const QString error = CheckOutputFile(inv.salida, QStringLiteral("SALIDA.pdf")); !error.isEmpty()) {
+    Say(err, error);
+    return kBadInput;
+  }
+  if (const int opened = session.open(inv.parametros); opened != kDone) return opened;
   const delivery::ControlReport r =
       delivery::BuildControlReport(ReportScreen(inv.filters, SelectedTypeEntries(inv.filters)));
   const maker::SelectionFormula built = maker::BuildSelectionFormula(r.criterios);
@@ -24,7 +62,7 @@ int Reporte(const Invocation &inv, std::FILE *out, std::FILE *err) {
     Say(err, built.mensaje);
     return kBadInput;
   }
-  // The engine names its files itself: it writes in a directory of its own, then the file is moved.
+  // The engine names its files itself: it writes in a directory of its own, then the file is copied.
   QTemporaryDir dir;
   maker::ReportEngine &engine = maker::Reports();
   const QString previous = engine.ReportDirectory();
@@ -41,9 +79,10 @@ int Reporte(const Invocation &inv, std::FILE *out, std::FILE *err) {
     return kDatabaseError;
   }
   engine.SetReportDirectory(previous);
-  QFile::remove(inv.salida);
-  if (escrito.isEmpty() || !QFile::copy(escrito, inv.salida)) {
-    Say(err, QStringLiteral("no se pudo escribir \"%1\"").arg(inv.salida));
+  QString reason;
+  if (escrito.isEmpty() || !Publish(escrito, inv.salida, reason)) {
+    Say(err, QStringLiteral("no se pudo escribir \"%1\"%2; lo que había quedó como estaba")
+                 .arg(inv.salida, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
     return kDatabaseError;
   }
   const QByteArray line =

@@ -1,5 +1,5 @@
 #pragma once
-// The verbs, each on an open connection inside a Session; each returns the exit status.
+// The verbs, each inside a Session it opens when it needs the database; each returns the exit status.
 #include <cstdio>
 
 #include "cli.h"
@@ -9,8 +9,10 @@ namespace cli {
 
 class Session;
 
-int Listar(const Invocation &inv, std::FILE *out, std::FILE *err);
-int Marcar(const Invocation &inv, std::FILE *out, std::FILE *err);  // marcar and desmarcar
-int Reporte(const Invocation &inv, std::FILE *out, std::FILE *err);
+using VerbRun = int (*)(const Invocation &inv, Session &session, std::FILE *out, std::FILE *err);
+
+int Listar(const Invocation &inv, Session &session, std::FILE *out, std::FILE *err);
+int Marcar(const Invocation &inv, Session &session, std::FILE *out, std::FILE *err);  // and desmarcar
+int Reporte(const Invocation &inv, Session &session, std::FILE *out, std::FILE *err);
 
 }  // namespace cli

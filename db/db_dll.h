@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <memory>
 
+#include "provider.h"
 #include "runtime_error.h"
 
 namespace ado {
@@ -89,6 +90,11 @@ public:
   void AbrirRecordset(QString &SentenciaSQL, RecordsetPtr &Lrcs,
                       const ConnectionPtr &Conexionactiva = nullptr, long CursorType = 0, long LockType = 1,
                       long Options = -1, bool ConvOracle = true);
+  // AbrirRecordset read forward as it goes: each row is handed to `visit` as it is read, with the
+  // result's columns, so a long list is never held whole. The statement is rewritten as
+  // AbrirRecordset rewrites it; a lost link is recovered only before the first row was handed on.
+  // False when the statement failed (reported as AbrirRecordset reports it).
+  bool RecorrerConsulta(QString &SentenciaSQL, const ado::Provider::RowVisitor &visit);
   QString ORACLE_Dicc(const QString &Valor) const;
   QVariant BuscaUltimoCodigo(const QString &QueTabla, const QString &QueCampo, const QVariant &Tipo = 8,
                              const QString &Condicion = {});

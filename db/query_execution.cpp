@@ -113,6 +113,32 @@ void DB_Dll::AbrirRecordset(QString &SentenciaSQL, RecordsetPtr &Lrcs, const Con
   });
 }
 
+bool DB_Dll::RecorrerConsulta(QString &SentenciaSQL, const ado::Provider::RowVisitor &visit) {
+  int reintentos = 0;
+  bool entregada = false;  // some row went out: a second run would hand it out again
+  bool completa = false;
+  QString texto;
+  const std::vector<runtime::Step> steps = {
+      [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
+      [&] { texto = NamesOracle(gCnn()->ConnectionString()) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL; },
+      [&] {
+        gCnn()->ExecuteEach(texto, [&](const QList<ado::Column> &columns, const QList<QVariant> &row) {
+          entregada = true;
+          visit(columns, row);
+        });
+        completa = true;
+      },
+  };
+  runtime::RunSteps(steps, [&](const RuntimeError &e) -> int {
+    if (!entregada && (e.number == err::Unspecified || e.number == err::InvalidConnection) &&
+        gCnn()->Errors().Count() > 0 && RecuperarConexion(reintentos) == Recovery::Retry)
+      return runtime::AnswerRetry;
+    const int answer = TratamientoErrores(e, QVariant(), QStringLiteral("RecorrerConsulta"));
+    return answer == runtime::AnswerRetry && entregada ? runtime::AnswerLeave : answer;
+  });
+  return completa;
+}
+
 QString DB_Dll::PrepararSentencia(const QString &sentencia) const {
   // Each test scans the whole text: only those the answer needs are made.
   const bool createAndDrop = ContainsIgnoringCase(sentencia, QLatin1StringView("CREATE")) &&

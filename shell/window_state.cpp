@@ -345,4 +345,16 @@ void RestaurarEstadoFormulario(QWidget *formulario, const QString &sufijo, const
   runtime::RunSteps(steps, [](const runtime::RuntimeError &) { return runtime::AnswerLeave; });
 }
 
+std::optional<QString> TextoGuardado(const QString &formulario, const QString &control,
+                                     const QString &dataField) {
+  std::optional<QString> texto;
+  runtime::RunSteps({[&] {
+                      const SavedRows saved(Cut(formulario, kFormularioWidth), UserFor({}));
+                      texto =
+                          saved.Value(QStringLiteral("TextBox"), control, dataField, QStringLiteral("Text"));
+                    }},
+                    [](const runtime::RuntimeError &) { return runtime::AnswerLeave; });
+  return texto;
+}
+
 }  // namespace shell

@@ -3,6 +3,7 @@
 // list columns' widths and positions, and the window's own position and size, one row per value.
 // Controls are told apart by their kind (ui::ControlKind), so any window can use the pair.
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -18,6 +19,12 @@ void GuardarEstadoFormulario(QWidget *formulario, const QString &sufijo = {}, co
 // window gets back its position (and its size unless it is fixed-size), kept on the screen.
 void RestaurarEstadoFormulario(QWidget *formulario, const QString &sufijo = {},
                                const QString &soloControl = {});
+
+// The text a text box of the window named `formulario` was last saved with for the logged user,
+// found by the control's saved name and data field, as the window restores it; nullopt when none was
+// saved. Lets work without the window take what the operator typed there (the report's title).
+std::optional<QString> TextoGuardado(const QString &formulario, const QString &control,
+                                     const QString &dataField = {});
 
 // The name a control is saved under: a control-array member's object name without its "_<index>".
 QString NombreControl(const QWidget *control);

@@ -97,6 +97,11 @@ std::shared_ptr<Recordset> Connection::Execute(const QString &sql, long *records
   return rs;
 }
 
+void Connection::ExecuteEach(const QString &sql, const Provider::RowVisitor &visit) {
+  Provider &provider = core_->openProvider(runtime::err::InvalidConnection, kSource);
+  core_->guard([&] { provider.executeEach(sql, core_->commandTimeout, visit); });
+}
+
 long Connection::BeginTrans() {
   Provider &provider = core_->openProvider(runtime::err::ObjectClosed, kSource);
   core_->guard([&] { provider.beginTransaction(core_->commandTimeout); });

@@ -5,6 +5,7 @@
 
 #include "ado_constants.h"
 #include "errors.h"
+#include "provider.h"
 
 namespace ado {
 
@@ -48,6 +49,11 @@ public:
   // Runs the text (one or several statements). Returns the rows of the first statement that
   // gives rows, or a closed recordset when none does. 3709 when closed. `options` is ignored.
   std::shared_ptr<Recordset> Execute(const QString &sql, long *recordsAffected = nullptr, long options = -1);
+
+  // Runs a text that gives rows and hands each row to `visit` as it is read, never holding the
+  // result whole (the embedded engine; ODBC reads it whole first). Fails as Execute does; what
+  // `visit` raises passes through untouched.
+  void ExecuteEach(const QString &sql, const Provider::RowVisitor &visit);
 
   long BeginTrans();  // returns the nesting level, 1
   void CommitTrans();

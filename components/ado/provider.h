@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "connection_string.h"
@@ -110,6 +111,17 @@ public:
 
   // Runs one text (possibly several statements). Parameters, where given, bind to "?" markers.
   virtual ExecResult execute(const QString &sql, const QVariantList &params, int timeoutSeconds) = 0;
+
+  // Runs one text that gives rows and hands each row to `visit` as it is read, with the columns,
+  // so a long result is never held whole. This default reads it whole first, for providers without
+  // a cursor of their own; a failure raised by `visit` leaves the statement as it is.
+  using RowVisitor = std::function<void(const QList<Column> &columns, const QList<QVariant> &row)>;
+  virtual void executeEach(const QString &sql, int timeoutSeconds, const RowVisitor &visit) {
+    const ExecResult result = execute(sql, {}, timeoutSeconds);
+    if (result.resultSets.isEmpty()) return;
+    const ResultSet &rows = result.resultSets.first();
+    for (const QList<QVariant> &row : rows.rows) visit(rows.columns, row);
+  }
 
   // Runs one data-changing statement and keeps its effect only when it changed exactly
   // `expected` rows; otherwise undoes it. Returns the rows it changed either way.

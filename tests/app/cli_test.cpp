@@ -1,15 +1,8 @@
 // The verbs without a window: ZDLVcpte run on a demo database in a fresh program directory, the
 // database read straight through SQLite afterwards; listar compared with what the screen lists.
-#include <QCryptographicHash>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QProcess>
-#include <QPushButton>
-#include <QTabWidget>
 
 #include "../delivery/frm_cec_fixture.h"
 #include "../demo/sqlite_probe.h"
@@ -17,150 +10,11 @@
 #include "document_columns.h"
 #include "list_view.h"
 #include "query_documents.h"
+#include "cli_fixture.h"
 
 namespace {
 
-using delivery::Col;
-using delivery::DocumentColumn;
-
-const QString kDesde = QStringLiteral("01/12/2025");
-
-struct Result {
-  int status = -1;
-  QString out, err;
-};
-
-class CliTest : public FrmCecTest {
-protected:
-  void SetUp() override {
-    FrmCecTest::SetUp();
-    program = dir.file(QStringLiteral("ZDLVcpte"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZDLVCPTE_EXE), program));
-    database = dir.file(QStringLiteral("DEMO.db"));
-  }
-
-  Result run(const QStringList &args, const QByteArray &input = {}) {
-    QProcess p;
-    p.setWorkingDirectory(dir.path());
-    p.start(program, args);
-    p.write(input);
-    p.closeWriteChannel();
-    Result r;
-    if (!p.waitForFinished(120000)) {
-      p.kill();
-      p.waitForFinished();
-      return r;
-    }
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return r;
-  }
-
-  QString keyFile(const QStringList &lines) {
-    const QString path = dir.file(QStringLiteral("claves.txt"));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(lines.join(QLatin1Char('\n')).toUtf8());
-    return path;
-  }
-
-  // Every document row: key -> (stamp, date) and the rest of its columns.
-  QMap<QString, QVariantList> Documents() const {
-    QMap<QString, QVariantList> docs;
-    SqliteProbe probe(database);
-    for (const QVariantList &row : probe.Rows(QStringLiteral("SELECT * FROM MV_CPTE")))
-      docs.insert(row.value(0).toString() + QLatin1Char('|') + row.value(1).toString(), row);
-    return docs;
-  }
-  // (TC, IdComprobante) of the pending or delivered documents whose number no other document has.
-  QList<QPair<QString, QString>> Unique(bool delivered, int n) const {
-    SqliteProbe probe(database);
-    QList<QPair<QString, QString>> docs;
-    const QString sql = QStringLiteral(
-                            "SELECT TC, IdComprobante FROM MV_CPTE a WHERE FechaEntCpte IS %1 NULL AND "
-                            "(SELECT COUNT(*) FROM MV_CPTE b WHERE b.IdComprobante = a.IdComprobante) = 1 "
-                            "ORDER BY Fecha LIMIT %2")
-                            .arg(delivered ? QStringLiteral("NOT") : QString())
-                            .arg(n);
-    for (const QVariantList &row : probe.Rows(sql)) docs.append({row[0].toString(), row[1].toString()});
-    return docs;
-  }
-  QVariantList Stamps(const QPair<QString, QString> &d) const {
-    SqliteProbe probe(database);
-    const QList<QVariantList> rows = probe.Rows(
-        QStringLiteral(
-            "SELECT FechaEntCpte, fechaentrega FROM MV_CPTE WHERE TC = '%1' AND IdComprobante = '%2'")
-            .arg(d.first, d.second));
-    return rows.value(0);
-  }
-  static QString Key(const QPair<QString, QString> &d) { return d.first + QLatin1Char('|') + d.second; }
-  QByteArray FileHash() const {
-    QFile f(database);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-  }
-
-  // The rows the screen lists for the tab and date-from, each cell trimmed, in the list's order.
-  QList<QStringList> ScreenRows(int tab, const QString &desde, const QString &vendedorDesde = {},
-                                const QString &vendedorHasta = {}) {
-    FrmCEC &f = loaded();
-    f.Campo(QStringLiteral("FECHA_DESDE"))->setText(desde);
-    f.Campo(QStringLiteral("VENDEDOR_DESDE"))->setText(vendedorDesde);
-    f.Campo(QStringLiteral("VENDEDOR_HASTA"))->setText(vendedorHasta);
-    f.SSTab1->setCurrentIndex(tab);
-    f.CmdGenerar->click();
-    ui::ListView *lv = tab == FrmCEC::TabPendientes ? f.ListView1 : f.ListView2;
-    QList<QStringList> rows;
-    for (int r = 0; r < lv->Count(); ++r) {
-      QStringList cells;
-      for (int c = Col(DocumentColumn::TC); c < delivery::kDocumentColumnCount; ++c)
-        cells << lv->SubItems(r, c).trimmed();
-      rows << cells;
-    }
-    form->close();
-    form.reset();
-    db::ReleaseSharedConnection();
-    shell::ReleaseEstadisticasConnection();
-    return rows;
-  }
-
-  QString program, database;
-};
-
-// A CSV of ";"-separated fields, quoted fields with their quotes doubled.
-QList<QStringList> ParseCsv(const QString &text) {
-  QList<QStringList> rows;
-  QStringList row;
-  QString field;
-  bool quoted = false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (quoted) {
-      if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-        field += c;
-        ++i;
-      } else if (c == QLatin1Char('"')) {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == QLatin1Char('"')) {
-      quoted = true;
-    } else if (c == QLatin1Char(';')) {
-      row << field;
-      field.clear();
-    } else if (c == QLatin1Char('\n')) {
-      row << field;
-      rows << row;
-      row.clear();
-      field.clear();
-    } else {
-      field += c;
-    }
-  }
-  return rows;
-}
+using namespace clitest;
 
 TEST_F(CliTest, MarcarStampsAndDatesThePendingDocumentsNamedAndNothingElse) {
   const auto pending = Unique(false, 3);
@@ -282,8 +136,8 @@ TEST_F(CliTest, ListarGivesTheRowsTheScreenListsAsCsvAndJson) {
   ASSERT_FALSE(rows.isEmpty());
   EXPECT_EQ(rows.takeFirst(),
             (QStringList{"TC", "Nº Comprobante", "Fecha", "Cuenta", "Razon Social", "Importe", "Cantidad",
-                         "Domicilio", "Localidad", "Vendedor", "Fecha Entrega"}));
-  EXPECT_EQ(rows, screen);
+                         "Domicilio", "Localidad", "Vendedor", "Fecha Entrega", "Kilos", "M3"}));
+  EXPECT_EQ(ScreenColumns(rows), screen);
 
   const Result json = run({QStringLiteral("listar"), kDemoParams, QStringLiteral("--formato"),
                            QStringLiteral("json"), QStringLiteral("--desde"), kDesde});
@@ -312,7 +166,7 @@ TEST_F(CliTest, ListarDeliveredWithASellerRangeMatchesTheDeliveredTab) {
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   QList<QStringList> rows = ParseCsv(r.out);
   rows.removeFirst();
-  EXPECT_EQ(rows, screen);
+  EXPECT_EQ(ScreenColumns(rows), screen);
   for (const QStringList &row : rows) EXPECT_FALSE(row.value(10).isEmpty());
 }
 
@@ -338,7 +192,7 @@ TEST_F(CliTest, ListarWithoutFiltersTakesTheScreensStoredTypesAndRegister) {
   QList<QStringList> rows = ParseCsv(r.out);
   rows.removeFirst();
   ASSERT_FALSE(rows.isEmpty());
-  EXPECT_EQ(rows, screen);
+  EXPECT_EQ(ScreenColumns(rows), screen);
   // The defaults did filter: the stored types only, and fewer rows than those types have this month
   // in every register.
   SqliteProbe probe(database);
@@ -397,6 +251,19 @@ TEST_F(CliTest, BadArgumentsSayOneLineEndWithOneAndTouchNothing) {
       {{"reporte", p, dir.file(QStringLiteral("no/hay/carpeta.pdf"))}, "la carpeta no existe"},
       {{"reporte", p, dir.file(QStringLiteral("r.pdf")), "--formato", "csv"},
        "opción desconocida: --formato"},
+      // An empty value is a mistake, not "not given"; a range that ends before it starts lists nothing.
+      {{"listar", p, "--desde", ""}, "la opción --desde necesita un valor"},
+      {{"listar", p, "--zona-hasta", " "}, "la opción --zona-hasta necesita un valor"},
+      {{"listar", p, "--desde", "10/01/2026", "--hasta", "9/01/2026"},
+       "--hasta: \"09/01/2026\" es anterior a --desde \"10/01/2026\""},
+      {{"reporte", p, dir.file(QStringLiteral("r.pdf")), "--desde", "10/01/2026", "--hasta", "09/01/2026"},
+       "es anterior a --desde"},
+      {{"listar", p, "--hasta", "01/01/2000"}, "es anterior al primer día del mes"},
+      // Where the report cannot go: refused before anything opens.
+      {{"reporte", p, ""}, "falta SALIDA.pdf, el archivo del reporte: el nombre está vacío"},
+      {{"reporte", p, dir.path()}, "es una carpeta"},
+      {{"reporte", p, "/dev/null"}, "no se puede escribir \"/dev/null\": no es un archivo común"},
+      {{"marcar", p, dir.path()}, "no existe el archivo"},
   };
   const QByteArray hash = FileHash();
   ASSERT_FALSE(hash.isEmpty());
@@ -410,6 +277,8 @@ TEST_F(CliTest, BadArgumentsSayOneLineEndWithOneAndTouchNothing) {
   }
   EXPECT_EQ(FileHash(), hash);
   EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("QV_ESTADISTICAS.db-journal"))));
+  EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("consultas.qvl"))));  // the start-up never ran
+  EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/null")).isFile());
 }
 
 // Dates are read day first, as the screen's fields take them: days above 12 and pairs that read

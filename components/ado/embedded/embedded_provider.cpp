@@ -127,6 +127,35 @@ public:
     return run(adapt(sql), params);
   }
 
+  void executeEach(const QString &sql, int timeoutSeconds, const RowVisitor &visit) override {
+    {
+      startCall(timeoutSeconds);
+      const auto endCall = qScopeGuard([this] { deadline_ = QDeadlineTimer::Forever; });
+      rejectNul(sql);
+      const QByteArray text = adapt(sql).toUtf8();
+      sqlite3_stmt *raw = nullptr;
+      const char *tail = nullptr;
+      const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &raw, &tail);
+      const Statement stmt(raw);
+      if (rc != SQLITE_OK) fail();
+      const bool oneReading = raw && sqlite3_stmt_readonly(raw) && sqlite3_column_count(raw) > 0 &&
+                              QByteArray(tail).trimmed().isEmpty();
+      if (oneReading) {
+        ResultReader reader(raw);
+        int step;
+        while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+          visit(reader.columns(), reader.currentRow());
+          // The time-out bounds the engine, not a slow reader of the rows.
+          if (timeoutSeconds > 0) deadline_ = QDeadlineTimer(qint64(timeoutSeconds) * 1000);
+        }
+        if (step != SQLITE_DONE) fail();
+        return;
+      }
+    }
+    // Several statements, or one that writes: the ordinary way, with its checks.
+    Provider::executeEach(sql, timeoutSeconds, visit);
+  }
+
   long executeExpecting(const QString &sql, const QVariantList &params, long expected,
                         int timeoutSeconds) override {
     startCall(timeoutSeconds);

@@ -189,6 +189,10 @@ ResultReader::ResultReader(sqlite3_stmt *stmt) : stmt_(stmt) {
 }
 
 void ResultReader::readRow() {
+  result_.rows.append(currentRow());
+}
+
+QList<QVariant> ResultReader::currentRow() {
   QList<QVariant> row;
   row.reserve(result_.columns.size());
   // Each value is read through its column's value object: one call into SQLite per cell.
@@ -197,7 +201,7 @@ void ResultReader::readRow() {
     row.append(declared_[i] ? typedValue(value, i, result_.columns[i].type, dates_, texts_)
                             : rawValue(value, i, texts_));
   }
-  result_.rows.append(std::move(row));
+  return row;
 }
 
 ResultSet ResultReader::finish() {

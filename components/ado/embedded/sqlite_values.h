@@ -60,6 +60,10 @@ public:
   explicit ResultReader(sqlite3_stmt *stmt);
   void readRow();
   ResultSet finish();
+  // The current row's values without keeping them, for a result read as it goes. Columns without a
+  // declared type keep the default type: nothing tells it before the whole result is read.
+  QList<QVariant> currentRow();
+  const QList<Column> &columns() const { return result_.columns; }
 
 private:
   sqlite3_stmt *stmt_;

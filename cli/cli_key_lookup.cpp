@@ -1,0 +1,128 @@
+#include "cli_key_lookup.h"
+
+#include <QHash>
+
+#include "ado_constants.h"
+#include "db_dll.h"
+#include "recordset.h"
+#include "scan_to_tick.h"
+#include "sql_literals.h"
+#include "utility.h"
+#include "variant_util.h"
+
+namespace cli {
+
+namespace {
+
+// Keys per statement: few statements, each of a size any server takes.
+constexpr qsizetype kBatch = 256;
+
+QString Text(ado::Recordset &rs, int column) {
+  return runtime::TextOf(maker::FieldValue(rs.Fields().Item(column).Value()));
+}
+
+// A control character (a binary file's bytes) is in no document's key, and a NUL would end the
+// statement.
+bool CanNameADocument(const QString &key) {
+  if (key.isEmpty()) return false;
+  for (const QChar c : key)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+  return true;
+}
+
+QString QuotedList(const QStringList &values) {
+  QString list;
+  for (const QString &v : values) {
+    if (!list.isEmpty()) list += QLatin1Char(',');
+    list += db::QuoteSql(v);
+  }
+  return list;
+}
+
+}  // namespace
+
+bool KeyLookup::prepare() {
+  db::DB_Dll &cnn = db::SharedConnection();
+  QString sql = QStringLiteral("select distinct tc from v_mv_cpte");
+  db::RecordsetPtr rs;
+  cnn.AbrirRecordset(sql, rs, cnn.gCnn(), 0, 1, -1, true);
+  if (!rs || rs->State() == ado::adStateClosed) return false;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    types_ << Text(*rs, 0);
+    scanned_ << delivery::ScanKey(types_.last());
+  }
+  cnn.CierraRecordset(rs);
+  allTypes_ = QuotedList(types_);
+  return true;
+}
+
+bool KeyLookup::find(const QStringList &scanned, QList<KeyMatch> &matches) {
+  matches.clear();
+  matches.reserve(scanned.size());
+  for (qsizetype from = 0; from < scanned.size(); from += kBatch)
+    if (!findBatch(scanned.mid(from, kBatch), matches)) return false;
+  return true;
+}
+
+bool KeyLookup::findBatch(const QStringList &batch, QList<KeyMatch> &matches) {
+  QStringList keys;  // each key's scanned form; empty for one that cannot name a document
+  QStringList numbers;
+  QList<QStringList> rests(types_.size());  // per type, what follows it in the keys it begins
+  for (const QString &s : batch) {
+    const QString key = delivery::ScanKey(s);
+    keys << (CanNameADocument(key) ? key : QString());
+    if (keys.last().isEmpty()) continue;
+    numbers << key;
+    for (qsizetype t = 0; t < types_.size(); ++t) {
+      const QString &type = scanned_[t];
+      if (!type.isEmpty() && type.size() < key.size() && key.startsWith(type))
+        rests[t] << key.mid(type.size());
+    }
+  }
+  QHash<QString, KeyMatch> full;                  // type + number -> its first document
+  QHash<QString, QPair<int, KeyMatch>> byNumber;  // number -> how many documents have it, one of them
+  if (!numbers.isEmpty() && !types_.isEmpty()) {
+    numbers.removeDuplicates();
+    QString sql = QStringLiteral("select tc, idcomprobante, fechaentcpte from v_mv_cpte where (tc in (") +
+                  allTypes_ + QStringLiteral(") and idcomprobante in (") + QuotedList(numbers) +
+                  QStringLiteral("))");
+    for (qsizetype t = 0; t < types_.size(); ++t) {
+      if (rests[t].isEmpty()) continue;
+      rests[t].removeDuplicates();
+      sql += QStringLiteral(" or (tc = ") + db::QuoteSql(types_[t]) +
+             QStringLiteral(" and idcomprobante in (") + QuotedList(rests[t]) + QStringLiteral("))");
+    }
+    db::DB_Dll &cnn = db::SharedConnection();
+    db::RecordsetPtr rs;
+    cnn.AbrirRecordset(sql, rs, cnn.gCnn(), 0, 1, -1, true);
+    if (!rs || rs->State() == ado::adStateClosed) return false;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      KeyMatch m;
+      m.kind = KeyMatch::Found;
+      m.doc = {Text(*rs, 0), Text(*rs, 1)};
+      m.entregado = !runtime::IsNull(rs->Fields().Item(2).Value());
+      const QString number = delivery::ScanKey(m.doc.idComprobante);
+      const QString whole = delivery::ScanKey(m.doc.tc) + number;
+      if (!full.contains(whole)) full.insert(whole, m);  // the first when a key is there twice
+      auto &seen = byNumber[number];
+      if (++seen.first == 1) seen.second = m;
+    }
+    cnn.CierraRecordset(rs);
+  }
+  for (const QString &key : keys) {
+    KeyMatch m;
+    // A whole key wins over a number alone, as in the scan box.
+    if (const auto f = full.constFind(key); !key.isEmpty() && f != full.cend()) {
+      m = *f;
+    } else if (const auto n = byNumber.constFind(key); !key.isEmpty() && n != byNumber.cend()) {
+      if (n->first > 1)
+        m.kind = KeyMatch::Ambiguous;
+      else
+        m = n->second;
+    }
+    matches << m;
+  }
+  return true;
+}
+
+}  // namespace cli

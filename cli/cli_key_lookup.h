@@ -1,0 +1,36 @@
+#pragma once
+// The documents scanned keys name, found in v_mv_cpte by their keys instead of from a list read
+// first: a key is "TC + number", or the number alone when no other document has it (blanks and
+// letter case do not count), as the scan box reads it. The types present are read once; then each
+// batch of keys is one statement of look-ups on the table's key (type, number): the number alone
+// under every type, and the rest of the key under each type it begins with.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "delivery_marking.h"
+
+namespace cli {
+
+struct KeyMatch {
+  enum Kind { Found, NotFound, Ambiguous } kind = NotFound;
+  delivery::DocumentKey doc;  // as stored, when found
+  bool entregado = false;     // it has its delivery stamp
+};
+
+class KeyLookup {
+public:
+  // Reads the document types present; false when the statement failed (reported by the connection).
+  bool prepare();
+  // One match per key, in their order; false when a statement failed (reported by the connection).
+  bool find(const QStringList &scanned, QList<KeyMatch> &matches);
+
+private:
+  bool findBatch(const QStringList &keys, QList<KeyMatch> &matches);
+
+  QStringList types_;    // as stored
+  QStringList scanned_;  // each type in the scanned form, same order
+  QString allTypes_;     // "'FA','NC'": every type, quoted
+};
+
+}  // namespace cli
