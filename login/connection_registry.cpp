@@ -23,7 +23,7 @@ bool isBlank(QChar c) {
 }  // namespace
 
 QString RegistryPath() {
-  return maker::ProgramFile(QStringLiteral("BASES.TXT"));
+  return maker::ProgramFileToRead(QStringLiteral("BASES.TXT"));
 }
 
 RegistryRecord ParseRegistryLine(const QString &line) {
@@ -69,7 +69,7 @@ QList<RegistryRecord> ReadRegistry(const QString &path) {
 
 void GrabarConexion(const QString &nombre, const QString &baseDatos, const QString &usuario,
                     const QString &password, const QString &servidor) {
-  const QString path = RegistryPath();
+  const QString path = maker::ProgramFileToWrite(QStringLiteral("BASES.TXT"));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
     fileError(path, QStringLiteral("No se puede escribir"));

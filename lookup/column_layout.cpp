@@ -94,7 +94,7 @@ QList<LineaAnchos> LeerArchivoAnchos(const QString &ruta) {
 }
 
 QString RutaArchivoAnchos() {
-  return maker::ProgramFile(QStringLiteral("CONSULTASLEN.QVL"));
+  return maker::ProgramFileToRead(QStringLiteral("CONSULTASLEN.QVL"));
 }
 
 void Lib_FrmCons3::LeerAnchos() {
@@ -145,8 +145,8 @@ void Lib_FrmCons3::CalcularAncho() {
 
 void Lib_FrmCons3::GrabarAnchos() {
   if (!GrabarCfg) return;
-  const QString ruta = RutaArchivoAnchos();
-  const QString aux = maker::ProgramFile(QStringLiteral("CONSULTASLEN.AUX"));
+  const QString ruta = maker::ProgramFileToWrite(QStringLiteral("CONSULTASLEN.QVL"));
+  const QString aux = maker::ProgramFileToWrite(QStringLiteral("CONSULTASLEN.AUX"));
   QList<LineaAnchos> lineas;
   for (const LineaAnchos &l : LeerArchivoAnchos(ruta))
     if (l.tabla.compare(tablaActual_, Qt::CaseInsensitive) != 0) lineas << l;

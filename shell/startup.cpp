@@ -223,7 +223,7 @@ void IniciarAplicacion(bool usarIni, const QString &parametros, QString &cadenaC
         // A catalogue that cannot be written must not cost the settings below.
         runtime::RunSteps({[] {
                             const QString ruta = RutaCatalogoConsultas();
-                            if (!ExisteArchivo(ruta)) CrearCatalogoConsultas(ruta);
+                            if (!ExisteArchivo(ruta)) CrearCatalogoConsultas(RutaNuevoCatalogoConsultas());
                           }},
                           runtime::SkipSilently);
       },
