@@ -111,7 +111,8 @@ public:
   QString SS_TSinonimos(const QString &SQL) const;
   QVariant ArchivoErrores() const { return gLogErr; }
   void setArchivoErrores(QVariant vNewValue);
-  // The error log: ArchivoErrores when set, otherwise QVERR.LOG in the program's directory.
+  // The error log: ArchivoErrores when set, otherwise QVERR.LOG in the program's directory (or the
+  // user's data folder when that cannot be written).
   QString errorLogPath() const;
   qint16 TratamientoErrores(const runtime::RuntimeError &CodErr, const QVariant &Botones = {},
                             const QVariant &Rutina = {});

@@ -16,7 +16,7 @@ void DB_Dll::setArchivoErrores(QVariant vNewValue) {
 
 QString DB_Dll::errorLogPath() const {
   // An existing log in another letter case ("qverr.log") is appended to, never shadowed.
-  return gLogErr.isEmpty() ? maker::ProgramFile(QStringLiteral("QVERR.LOG")) : gLogErr;
+  return gLogErr.isEmpty() ? maker::ProgramFileToWrite(QStringLiteral("QVERR.LOG")) : gLogErr;
 }
 
 qint16 DB_Dll::TratamientoErrores(const runtime::RuntimeError &CodErr, const QVariant &Botones,

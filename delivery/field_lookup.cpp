@@ -21,7 +21,7 @@ void FrmCEC::ConsultarCampo() {
 
   lookup::Lib_ClsCons3 &consultas = lookup::Consultas();
   consultas.gUsarMascarasConsultas = true;
-  consultas.gRutaMascaraConsultas = maker::ProgramFile(QStringLiteral("CONSULTAS.QVL"));
+  consultas.gRutaMascaraConsultas = maker::ProgramFileToRead(QStringLiteral("CONSULTAS.QVL"));
 
   const bool esFecha = tag.compare(QStringLiteral("FECHA"), Qt::CaseInsensitive) == 0;
   QString valor;

@@ -26,7 +26,7 @@ bool isBlank(QChar c) {
 }  // namespace
 
 QString RegistryPath() {
-  return maker::ProgramFile(QStringLiteral("BASES.TXT"));
+  return maker::ProgramFileToRead(QStringLiteral("BASES.TXT"));
 }
 
 RegistryRecord ParseRegistryLine(const QString &line) {
@@ -101,9 +101,10 @@ void GrabarConexion(const QString &nombre, const QString &baseDatos, const QStri
                                     std::pair{QStringLiteral("el servidor"), record.servidor}})
     if (const QString error = RegistryFieldError(what, value.trimmed()); !error.isEmpty())
       throw runtime::RuntimeError(kInvalidArgument, error);
-  const QString path = RegistryPath();
+  const QString path = maker::ProgramFileToWrite(QStringLiteral("BASES.TXT"));
   QByteArray bytes;
-  if (QFile existing(path); existing.exists()) {
+  // The registered connections as read (a site-wide file beside the program the first time).
+  if (QFile existing(RegistryPath()); existing.exists()) {
     if (!existing.open(QIODevice::ReadOnly)) fileError(path, QStringLiteral("No se puede leer"));
     bytes = existing.readAll();
     if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += "\r\n";

@@ -97,7 +97,7 @@ QList<LineaAnchos> LeerArchivoAnchos(const QString &ruta) {
 }
 
 QString RutaArchivoAnchos() {
-  return maker::ProgramFile(QStringLiteral("CONSULTASLEN.QVL"));
+  return maker::ProgramFileToRead(QStringLiteral("CONSULTASLEN.QVL"));
 }
 
 void Lib_FrmCons3::LeerAnchos() {
@@ -148,9 +148,10 @@ void Lib_FrmCons3::CalcularAncho() {
 
 void Lib_FrmCons3::GrabarAnchos() {
   if (!GrabarCfg) return;
-  const QString ruta = RutaArchivoAnchos();
+  const QString ruta = maker::ProgramFileToWrite(QStringLiteral("CONSULTASLEN.QVL"));
   QList<LineaAnchos> lineas;
-  for (const LineaAnchos &l : LeerArchivoAnchos(ruta))
+  // The other tables' widths as they are read (a site-wide file the first time), kept as they were.
+  for (const LineaAnchos &l : LeerArchivoAnchos(RutaArchivoAnchos()))
     if (l.tabla.compare(tablaActual_, Qt::CaseInsensitive) != 0) lineas << l;
   QString anchos;
   for (int i = 0; i < ListView1->ColumnHeaderCount(); ++i)

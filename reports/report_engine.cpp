@@ -77,7 +77,7 @@ void ReportEngine::SetReportDirectory(const QString &directory) {
 
 QString ReportEngine::ReportDirectory() const {
   if (!directory_.trimmed().isEmpty()) return directory_;
-  return QDir(runtime::ProgramDir()).filePath(QStringLiteral("Reportes"));
+  return QDir(runtime::WritableDir()).filePath(QStringLiteral("Reportes"));
 }
 
 void ReportEngine::SetFormulas(const QStringList &formulas, int count) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QStyle>
 #include <QStyleFactory>
@@ -66,8 +67,8 @@ Skin SkinDeNumero(int numero) {
 }
 
 QString LoadSkin(const QString &path, const QString &settingsFile) {
-  const QString found = maker::FindFile(runtime::ProgramDir(), path);
-  if (found.isEmpty()) Missing(path);
+  const QString found = maker::ProgramFileToRead(path);
+  if (!QFileInfo::exists(found)) Missing(path);
   if (settingsFile.isEmpty()) return ReadText(found);
   const QString settings = maker::FindFile(found, settingsFile);
   if (settings.isEmpty()) Missing(path + QLatin1Char('/') + settingsFile);

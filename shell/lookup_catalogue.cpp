@@ -75,7 +75,11 @@ QList<MascaraConsulta> CatalogoPorDefecto() {
 }
 
 QString RutaCatalogoConsultas() {
-  return maker::ProgramFile(QStringLiteral("consultas.qvl"));
+  return maker::ProgramFileToRead(QStringLiteral("consultas.qvl"));
+}
+
+QString RutaNuevoCatalogoConsultas() {
+  return maker::ProgramFileToWrite(QStringLiteral("consultas.qvl"));
 }
 
 void CrearCatalogoConsultas(const QString &ruta) {

@@ -26,8 +26,11 @@ MascaraConsulta DecodificarMascara(const QByteArray &registro);
 // The default catalogue, in the order it is written.
 QList<MascaraConsulta> CatalogoPorDefecto();
 
-// consultas.qvl in the program's directory (an existing file of any letter case first).
+// consultas.qvl beside the program (an existing file of any letter case first), or in the user's
+// data folder when the program's folder cannot be written: the file to read, and where a missing
+// one is made.
 QString RutaCatalogoConsultas();
+QString RutaNuevoCatalogoConsultas();
 
 // Appends the default records after the last complete record of the file (creating it).
 // Raises run-time error 75 when the file cannot be written.

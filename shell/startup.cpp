@@ -54,8 +54,8 @@ void ReadOdbcSettings() {
 }
 
 // The statistics database sits on the same server as the company one. On the embedded engine a
-// company file given by its path has the statistics file beside it; a bare name resolves in the
-// program's directory, where the statistics file then is too.
+// company file given by its path has the statistics file beside it; a bare name resolves as the
+// company's does (the program's directory, or first the user's data folder when that is read-only).
 QString EstadisticasDbName(const db::DB_Dll &company) {
   if (company.gServidor.trimmed().compare(QStringLiteral("SQLITE"), Qt::CaseInsensitive) == 0 &&
       QDir::isAbsolutePath(company.gDBName.trimmed()))
@@ -223,7 +223,7 @@ void IniciarAplicacion(bool usarIni, const QString &parametros, QString &cadenaC
         // A catalogue that cannot be written must not cost the settings below.
         runtime::RunSteps({[] {
                             const QString ruta = RutaCatalogoConsultas();
-                            if (!ExisteArchivo(ruta)) CrearCatalogoConsultas(ruta);
+                            if (!ExisteArchivo(ruta)) CrearCatalogoConsultas(RutaNuevoCatalogoConsultas());
                           }},
                           runtime::SkipSilently);
       },

@@ -1,9 +1,8 @@
 #include "file_lookup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-
-#include "program_dir.h"
 
 namespace maker {
 namespace {
@@ -61,8 +60,33 @@ QString FileForWriting(const QString &directory, const QString &name) {
   return resolve(directory, name, found);
 }
 
-QString ProgramFile(const QString &name) {
-  return FileForWriting(runtime::ProgramDir(), name);
+QString FileToRead(const runtime::ProgramFolders &folders, const QString &name) {
+  for (const QString &dir : folders.readable()) {
+    const QString path = FindFile(dir, name);
+    if (!path.isEmpty()) return path;
+  }
+  return FileForWriting(folders.program, name);
+}
+
+QString FileToWrite(const runtime::ProgramFolders &folders, const QString &name) {
+  if (folders.programWritable) return FileForWriting(folders.program, name);
+  const QString path = FileForWriting(folders.data, name);
+  QDir().mkpath(QFileInfo(path).path());
+  if (!QFileInfo::exists(path)) {
+    const QString site = FindFile(folders.program, name);
+    // The copy keeps the site file's permissions, often read-only: the user's copy is theirs.
+    if (QFileInfo(site).isFile() && QFile::copy(site, path))
+      QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOwner | QFile::WriteOwner);
+  }
+  return path;
+}
+
+QString ProgramFileToRead(const QString &name) {
+  return FileToRead(runtime::CurrentProgramFolders(), name);
+}
+
+QString ProgramFileToWrite(const QString &name) {
+  return FileToWrite(runtime::CurrentProgramFolders(), name);
 }
 
 }  // namespace maker

@@ -1,10 +1,10 @@
 #include "ini_reader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include "file_lookup.h"
-#include "program_dir.h"
 
 namespace maker {
 namespace {
@@ -85,8 +85,8 @@ QString IniFile::Value(const QString &section, const QString &key, const QString
 
 QString ReadIniKey(const QString &file, const QString &section, const QString &key,
                    const QString &defaultValue) {
-  const QString path = FindFile(runtime::ProgramDir(), file);
-  if (path.isEmpty()) return defaultValue;
+  const QString path = ProgramFileToRead(file);
+  if (!QFileInfo::exists(path)) return defaultValue;
   return IniFile::Load(path).Value(section, key, defaultValue);
 }
 

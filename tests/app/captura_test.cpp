@@ -32,6 +32,8 @@ protected:
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), dir.file(QStringLiteral("casa")));
+    env.remove(QStringLiteral("XDG_DATA_HOME"));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
     p.start(program, args);
@@ -64,6 +66,9 @@ TEST_F(ProgramTest, CapturaSavesTheLoadedWindow) {
   EXPECT_GT(colours.size(), 20);
   // Nothing went wrong on the way: no error was logged beside the program.
   EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("QVERR.LOG"))));
+  // A folder that can be written keeps what the program writes; the user's data folder stays unmade.
+  EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("consultas.qvl"))));
+  EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("casa/.local/share/ZDLVcpte"))));
 }
 
 TEST_F(ProgramTest, UnknownOptionIsAUsageError) {

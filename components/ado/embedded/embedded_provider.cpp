@@ -563,7 +563,7 @@ std::unique_ptr<Provider> MakeEmbeddedProvider() {
 QString EmbeddedDatabaseFile(const QString &database) {
   QString name = database.trimmed();
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".db");
-  return QDir::isAbsolutePath(name) ? name : QDir(runtime::ProgramDir()).filePath(name);
+  return QDir::isAbsolutePath(name) ? name : runtime::FileToRead(name);
 }
 
 }  // namespace ado
