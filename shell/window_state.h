@@ -2,6 +2,8 @@
 // Per-user window state kept in TA_CONFIG_FORM: what the operator last typed, ticked or chose, the
 // list columns' widths and positions, and the window's own position and size, one row per value.
 // Controls are told apart by their kind (ui::ControlKind), so any window can use the pair.
+#include <QMargins>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -18,6 +20,14 @@ void GuardarEstadoFormulario(QWidget *formulario, const QString &sufijo = {}, co
 // window gets back its position (and its size unless it is fixed-size), kept on the screen.
 void RestaurarEstadoFormulario(QWidget *formulario, const QString &sufijo = {},
                                const QString &soloControl = {});
+
+// The window's frame around its client area: as the window system draws it once shown, a usual
+// title bar and border before that.
+QMargins MarcoVentana(const QWidget *ventana);
+
+// A window geometry (top-left of the frame, size of the client area) moved and shrunk so that the
+// whole window, frame included, lies inside `area`.
+QRect DentroDePantalla(QRect g, const QRect &area, const QMargins &marco);
 
 // The name a control is saved under: a control-array member's object name without its "_<index>".
 QString NombreControl(const QWidget *control);
