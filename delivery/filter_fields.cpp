@@ -224,6 +224,10 @@ bool FrmCEC::focusEvent(QWidget *target, QEvent *event) {
 void FrmCEC::txtFields_GotFocus(int Index) {
   QLineEdit *box = txtFields.value(Index);
   if (!box) return;
+  // One field has the focus: a field whose focus went while the window was inactive (a picker open)
+  // loses its colour here.
+  for (QLineEdit *other : txtFields)
+    if (other != box) SetStyleProperty(other, "foco", false);
   SetStyleProperty(box, "foco", true);
   box->setSelection(0, int(db::TrimBlanks(box->text()).size()));
   CampoActual = Index;

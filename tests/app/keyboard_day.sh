@@ -24,12 +24,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
+SHOT=0
 step() {
+  # KEYBOARD_DAY_SHOTS=DIR keeps a screenshot of the screen as each step begins (scrot).
+  if [ -n "${KEYBOARD_DAY_SHOTS:-}" ] && [ -n "${DISPLAY:-}" ]; then
+    SHOT=$((SHOT + 1))
+    scrot -o "$KEYBOARD_DAY_SHOTS/$(printf %02d $SHOT).png" 2>/dev/null
+  fi
   STEP="$*"
   echo "-- $STEP"
 }
 fail() {
-  echo "FAILED at step \"$STEP\": $*" >&2
+  local failed=$STEP
+  step "failed" >/dev/null
+  echo "FAILED at step \"$failed\": $*" >&2
   [ -f "$WORK/app.log" ] && tail -20 "$WORK/app.log" >&2
   exit 1
 }
@@ -135,8 +143,9 @@ keys alt+c
 sleep 2
 
 step "Shift+Tab from the fields wraps to the pending list; Space ticks the first row, Down and Space the second"
-# From "Cliente" back through "Hasta" and "Fecha", then around to the list.
-keys shift+Tab shift+Tab shift+Tab
+# The pick moved on to the customer's "Hasta": back through "Cliente", "Hasta" and "Fecha", then
+# around to the list.
+keys shift+Tab shift+Tab shift+Tab shift+Tab
 keys space Down space
 
 step "F9 and the scan of a third document tick it"

@@ -3,7 +3,9 @@
 // delivered document, what the status bar says, failed scans, bad dates, switch 15, the sheet's
 // window and the window's fit to the screen.
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -149,12 +151,13 @@ TEST_F(KeyboardTest, UnsavedTicksAreNeverDroppedWithoutAQuestion) {
   struct Way {
     const char *name;
     std::function<void(FrmCEC &)> act;
+    bool closes;
   };
   const Way ways[] = {
-      {"Cargar", [](FrmCEC &f) { f.CmdGenerar->click(); }},
-      {"Cancelar", [](FrmCEC &f) { f.Ribbex1_Comando(QStringLiteral("CANCELAR")); }},
-      {"Cerrar", [](FrmCEC &f) { f.Ribbex1_Comando(QStringLiteral("CERRAR")); }},
-      {"close button", [](FrmCEC &f) { f.close(); }},
+      {"Cargar", [](FrmCEC &f) { f.CmdGenerar->click(); }, false},
+      {"Cancelar", [](FrmCEC &f) { f.Ribbex1_Comando(QStringLiteral("CANCELAR")); }, false},
+      {"Cerrar", [](FrmCEC &f) { f.Ribbex1_Comando(QStringLiteral("CERRAR")); }, true},
+      {"close button", [](FrmCEC &f) { f.close(); }, true},
   };
   for (const Way &way : ways) {
     for (int answer : {ui::vbNo, ui::vbYes}) {
@@ -168,6 +171,8 @@ TEST_F(KeyboardTest, UnsavedTicksAreNeverDroppedWithoutAQuestion) {
       if (answer == ui::vbNo) {
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.ListView1->items()->checkedRows(), (QList<int>{1, 3}));
+      } else if (way.closes) {
+        EXPECT_FALSE(f.isVisible());
       } else {
         EXPECT_EQ(f.ListView1->items()->checkedCount(), 0);
       }
@@ -326,13 +331,12 @@ TEST_F(KeyboardTest, TheWindowFillsTheScreenAndAStoredStateStaysWhollyOnIt) {
   FrmCEC &f = shown();
   const QRect area = f.screen()->availableGeometry();
   const QMargins marco = shell::MarcoVentana(&f);
+  // The frame is only known once shown: the window takes the area within the guess of it.
   EXPECT_EQ(f.pos(), area.topLeft());
-  EXPECT_EQ(f.width() + marco.left() + marco.right(), area.width());
-  EXPECT_EQ(f.height() + marco.top() + marco.bottom(), area.height());
-  // The text columns took the extra width; the stored widths stay the design ones.
-  const int razon = Col(DocumentColumn::RazonSocial);
-  EXPECT_GT(f.ListView1->header()->sectionSize(razon),
-            ui::TwipsToPixels(f.ListView1->ColumnWidth(razon), f.ListView1->logicalDpiX()) + 20);
+  EXPECT_TRUE(area.contains(QRect(f.pos(), f.size().grownBy(marco))));
+  EXPECT_GE(f.width(), area.width() - 40);
+  EXPECT_GE(f.height(), area.height() - 80);
+  EXPECT_FALSE(f.isMaximized());
 
   // Saved bigger and further than the screen: back whole on it.
   f.resize(area.width() + 400, area.height() + 300);
@@ -345,6 +349,27 @@ TEST_F(KeyboardTest, TheWindowFillsTheScreenAndAStoredStateStaysWhollyOnIt) {
   const QRect whole(again.pos(), again.size().grownBy(m));
   EXPECT_TRUE(area.contains(whole)) << whole.x() << "," << whole.y() << " " << whole.width() << "x"
                                     << whole.height();
+}
+
+TEST(WindowFit, TextColumnsShareTheExtraWidthAndKeepTheirOwn) {
+  ui::ListView lv;
+  for (const char *caption : {"TC", "Razon Social", "Importe", "Localidad"})
+    lv.AddColumnHeader(QLatin1String(caption), 1200);
+  lv.SetGrowColumns({1, 3});
+  lv.resize(900, 200);
+  lv.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&lv));
+  int total = 0;
+  for (int c = 0; c < 4; ++c) total += lv.header()->sectionSize(c);
+  EXPECT_EQ(total, lv.viewport()->width());
+  EXPECT_EQ(lv.header()->sectionSize(0), lv.header()->sectionSize(2));
+  EXPECT_GT(lv.header()->sectionSize(1), lv.header()->sectionSize(0) + 100);
+  EXPECT_NEAR(lv.header()->sectionSize(1), lv.header()->sectionSize(3), 1);
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(lv.ColumnWidth(c), 1200) << c;  // what a saved layout keeps
+  // Narrower again: the columns go back to their own widths.
+  lv.resize(200, 200);
+  QApplication::processEvents();
+  EXPECT_EQ(lv.header()->sectionSize(1), lv.header()->sectionSize(0));
 }
 
 TEST(WindowFit, DentroDePantallaKeepsTheWholeFrameInside) {
