@@ -37,11 +37,13 @@ step() {
 fail() {
   local failed=$STEP
   step "failed" >/dev/null
+  [ -n "${KEYBOARD_DAY_SHOTS:-}" ] && cp "$WORK"/DEMO.db* "$WORK/app.log" "$KEYBOARD_DAY_SHOTS/" 2>/dev/null
   echo "FAILED at step \"$failed\": $*" >&2
   [ -f "$WORK/app.log" ] && tail -20 "$WORK/app.log" >&2
   exit 1
 }
-sql() { sqlite3 -batch -noheader "$WORK/DEMO.db" "$1"; }
+# Read-only: a reading connection that closes never checkpoints or removes the program's WAL file.
+sql() { sqlite3 -readonly -batch -noheader "$WORK/DEMO.db" "$1"; }
 # Waits (bounded) until the statement gives the expected text.
 wait_sql() {
   local query=$1 expected=$2 got=""

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "../demo/sqlite_probe.h"
 #include "document_columns.h"
 #include "frm_cec_fixture.h"
 #include "list_view.h"
@@ -65,11 +66,13 @@ protected:
     return {lv->SubItems(row, Col(DocumentColumn::TC)).trimmed(),
             lv->SubItems(row, Col(DocumentColumn::IdComprobante)).trimmed()};
   }
-  static QString Stamp(const Doc &d) {
-    return Query(QStringLiteral("SELECT FechaEntCpte FROM MV_CPTE WHERE TC = '%1' AND IdComprobante = '%2'")
-                     .arg(d.first, d.second))
-        .value(0)
-        .value(0);
+  // The stamp as another workstation reads it: straight from the file, so an uncommitted save shows.
+  QString Stamp(const Doc &d) const {
+    const SqliteProbe probe(dir.file(QStringLiteral("DEMO.db")));
+    return probe
+        .Value(QStringLiteral("SELECT FechaEntCpte FROM MV_CPTE WHERE TC = '%1' AND IdComprobante = '%2'")
+                   .arg(d.first, d.second))
+        .toString();
   }
   static void Scan(FrmCEC &f, const QString &text) {
     f.TxtEscanear->setFocus();
