@@ -36,6 +36,14 @@ QString DeliveryDateStatement(const QString &fecha, const DocumentKey &doc) {
          QLatin1StringView(" and idcomprobante = ") % db::QuoteSql(doc.idComprobante.trimmed());
 }
 
+QString SavedNotice(int n, bool unmarked) {
+  if (unmarked)
+    return n == 1 ? QStringLiteral("Se quitó la fecha de entrega a 1 comprobante.")
+                  : QStringLiteral("Se quitó la fecha de entrega a %1 comprobantes.").arg(n);
+  return n == 1 ? QStringLiteral("Se marcó 1 comprobante como entregado.")
+                : QStringLiteral("Se marcaron %1 comprobantes como entregados.").arg(n);
+}
+
 QString SkippedNotice(const QString &heading, const QList<DocumentKey> &docs) {
   constexpr int kShown = 10;
   if (docs.isEmpty()) return {};
@@ -95,7 +103,11 @@ void FrmCEC::GrabarMarcas() {
   // From the delivered tab the unticked rows lose their stamp; otherwise the pending list's ticked
   // rows get stamp and delivery date.
   const QList<DocumentKey> docs = desmarcar ? Documents(ListView2, false) : Documents(ListView1, true);
-  if (docs.isEmpty()) return;
+  if (docs.isEmpty()) {
+    Avisar(desmarcar ? QStringLiteral("No había comprobantes desmarcados: no se grabó nada.")
+                     : QStringLiteral("No había comprobantes marcados: no se grabó nada."));
+    return;
+  }
 
   const delivery::SaveOutcome out =
       delivery::SaveDeliveries(docs, desmarcar ? delivery::SaveMode::Unmark : delivery::SaveMode::Mark);
@@ -103,6 +115,7 @@ void FrmCEC::GrabarMarcas() {
 
   if (out.lost) {
     HuboError = true;
+    Avisar(QStringLiteral("La grabación no pudo completarse: no se grabó ningún comprobante."), true);
     maker::SetMousePointer(0);
     ui::MsgBox(QStringLiteral("La grabación no pudo completarse y las entregas no quedaron grabadas. Vuelva "
                               "a cargar los comprobantes para ver cuáles figuran entregados y grabe "
@@ -110,7 +123,14 @@ void FrmCEC::GrabarMarcas() {
                ui::vbCritical, QStringLiteral("Atención"));
     return;
   }
-  if (!out.committed) return;
+  if (!out.committed) {
+    Avisar(QStringLiteral("Grabación anulada: no se grabó ningún comprobante."), true);
+    return;
+  }
+  Avisar(delivery::SavedNotice(int(out.saved.size()), desmarcar) +
+             (out.failed ? QStringLiteral(" La grabación se interrumpió: los demás no se grabaron.")
+                         : QString()),
+         out.failed);
   // Un-marking says nothing of documents found pending already.
   const QList<DocumentKey> yaEntregados = desmarcar ? QList<DocumentKey>() : out.skipped;
   const QList<DocumentKey> &inexistentes = out.missing;

@@ -25,6 +25,9 @@ QString StampQuery(const DocumentKey &doc);
 // key texts trimmed.
 QString DeliveryDateStatement(const QString &fecha, const DocumentKey &doc);
 
+// What the status bar says after a save wrote `n` documents (marked, or un-marked).
+QString SavedNotice(int n, bool unmarked);
+
 // The notice for documents that were skipped (already delivered by another workstation, or gone),
 // listing at most a few of them; empty text when none.
 QString SkippedNotice(const QString &heading, const QList<DocumentKey> &docs);

@@ -51,6 +51,10 @@ void FrmCEC::Encolumnar(ui::ListView *lv) {
   }
   // An operator reads "01/12" before "02/10" as a broken sort: the date column sorts by date.
   lv->items()->setColumnSortsByDate(delivery::Col(delivery::DocumentColumn::Fecha), true);
+  // A wider window widens the texts that get cut first.
+  lv->SetGrowColumns({delivery::Col(delivery::DocumentColumn::RazonSocial),
+                      delivery::Col(delivery::DocumentColumn::Domicilio),
+                      delivery::Col(delivery::DocumentColumn::Localidad)});
 }
 
 void FrmCEC::ListView_ColumnClick(ui::ListView *lv, int column) {

@@ -5,35 +5,68 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
+#include "control_kinds.h"
 #include "dialogs.h"
 #include "form_services.h"
 #include "frm_cec.h"
 #include "list_view.h"
 #include "script_pieces.h"
+#include "style_flags.h"
 #include "toolbar.h"
 #include "vb_keys.h"
 
 namespace {
-const QColor kFocusColor(0, 255, 255);  // &HFFFF00 in VB's BGR order
-const QColor kFieldColor(255, 255, 255);
+// Colours that carry meaning go through this window's own style sheet, which wins over the skin's
+// rules for the same widgets (a palette does not): the focused filter field in cyan (&HFFFF00 in
+// VB's BGR order), a failed scan in red, an error in the status bar in red.
+const QString kColoresConSentido = QStringLiteral(
+    "QLineEdit[foco=\"true\"] { background-color: rgb(0, 255, 255); }\n"
+    "QLineEdit[escaneoFallido=\"true\"] { background-color: rgb(230, 40, 40); color: white; }\n"
+    "QStatusBar[aviso=\"error\"] { color: rgb(200, 0, 0); font-weight: bold; }\n");
 
-void setBackColor(QLineEdit *box, const QColor &color) {
-  QPalette palette = box->palette();
-  palette.setColor(QPalette::Base, color);
-  box->setPalette(palette);
+// Sets a dynamic property that a style sheet selector reads, and has the widget drawn again.
+void SetStyleProperty(QWidget *w, const char *name, const QVariant &value) {
+  if (w->property(name) == value) return;
+  w->setProperty(name, value);
+  w->style()->unpolish(w);
+  w->style()->polish(w);
+  w->update();
+}
+
+// "d/m/yyyy" or "d/m/yy", as the database reads a filter date.
+bool IsDateText(const QString &text) {
+  for (const char *format : {"d/M/yyyy", "d/M/yy"})
+    if (QDate::fromString(text, QLatin1String(format)).isValid()) return true;
+  return false;
 }
 }  // namespace
 
+namespace delivery {
+void SetStyleFlag(QWidget *w, const char *name, bool on) {
+  SetStyleProperty(w, name, on);
+}
+void SetStyleText(QWidget *w, const char *name, const QString &value) {
+  SetStyleProperty(w, name, value);
+}
+}  // namespace delivery
+
 void FrmCEC::connectEvents() {
+  setStyleSheet(kColoresConSentido);
   connect(chkcaja, &QCheckBox::clicked, this, [this] { chkcaja_Click(); });
   connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(); });
-  connect(CmdGenerar, &QPushButton::clicked, this, [this] { CargarCPTE(); });
+  connect(CmdGenerar, &QPushButton::clicked, this, [this] { CmdGenerar_Click(); });
   connect(CmdMarcar, &QPushButton::clicked, this, [this] { CmdMarcar_Click(); });
   for (ui::ListView *lv : {ListView1, ListView2})
     connect(lv, &ui::ListView::ColumnClick, this,
@@ -78,6 +111,14 @@ bool FrmCEC::previewKey(QWidget *target, QKeyEvent *event) {
     event->accept();
     return true;
   }
+  // The delivered list has no check boxes: Space un-ticks its row behind a question.
+  if (target == ListView2 && event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+    EspacioEnEntregados();
+    event->accept();
+    return true;
+  }
+  // The scan box shows a failed scan until the next key.
+  if (target == TxtEscanear) marcarEscaneoFallido(false);
   Form_KeyDown(keyCode, shift);
   if (field >= 0) txtFields_KeyDown(field, keyCode, shift);
 
@@ -92,11 +133,65 @@ bool FrmCEC::previewKey(QWidget *target, QKeyEvent *event) {
     }
   }
 
+  // Tab and Shift+Tab follow the screen's order, into the active tab's page as well.
+  if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+      moverFoco(target, event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier))) {
+    event->accept();
+    return true;
+  }
   // Deliver it now, so that a key the control ignores and passes to its parents is not previewed
   // once more on the way up.
   redeliver(target, event);
   event->accept();
   return true;
+}
+
+QList<QWidget *> FrmCEC::ordenDeFoco() const {
+  QList<QWidget *> order;
+  for (int i : {0, 1, 4, 5, 2, 3, 6, 7, 10}) order << txtFields[i];
+  order << CmbUsuarios << CmdGenerar << CmdMarcar << CmdDesmarcar << TxtEscanear << SSTab1->tabBar();
+  switch (SSTab1->currentIndex()) {
+    case TabPendientes:
+      order << ListView1;
+      break;
+    case TabEntregados:
+      order << ListView2;
+      break;
+    default: {
+      order << TxtTitulo << txtFields[8] << txtFields[9];
+      // The order options are one stop: the chosen one (the arrows move between them).
+      QWidget *opcion = OptOrden[0];
+      for (QRadioButton *o : OptOrden)
+        if (o->isChecked()) opcion = o;
+      order << opcion << LstCpte << chkcaja;
+      break;
+    }
+  }
+  return order;
+}
+
+bool FrmCEC::moverFoco(QWidget *from, bool forward) {
+  const QList<QWidget *> order = ordenDeFoco();
+  qsizetype at = -1;
+  for (QWidget *w = from; w && at < 0 && w != this; w = w->parentWidget()) at = order.indexOf(w);
+  if (at < 0) {
+    // From any other control of the window (the options of the settings tab) the order resumes
+    // at its stop.
+    if (!qobject_cast<QRadioButton *>(from)) return false;
+    at = order.indexOf(OptOrden[0]);
+    for (QRadioButton *o : OptOrden)
+      if (order.contains(o)) at = order.indexOf(o);
+  }
+  const qsizetype n = order.size();
+  for (qsizetype step = 1; step < n; ++step) {
+    QWidget *next = order[(at + (forward ? step : n - step)) % n];
+    if (next->isVisibleTo(this) && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+      next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  return false;
 }
 
 void FrmCEC::redeliver(QWidget *target, QEvent *event) {
@@ -129,7 +224,11 @@ bool FrmCEC::focusEvent(QWidget *target, QEvent *event) {
 void FrmCEC::txtFields_GotFocus(int Index) {
   QLineEdit *box = txtFields.value(Index);
   if (!box) return;
-  setBackColor(box, kFocusColor);
+  // One field has the focus: a field whose focus went while the window was inactive (a picker open)
+  // loses its colour here.
+  for (QLineEdit *other : txtFields)
+    if (other != box) SetStyleProperty(other, "foco", false);
+  SetStyleProperty(box, "foco", true);
   box->setSelection(0, int(db::TrimBlanks(box->text()).size()));
   CampoActual = Index;
   SwitchConsultar(Index);
@@ -139,7 +238,7 @@ void FrmCEC::txtFields_KeyDown(int Index, int KeyCode, int /*Shift*/) {
   SwitchConsultar(Index);
   if (!maker::IsFieldAdvanceKey(KeyCode)) return;
   CampoValida(Index, txtFields.value(Index));
-  if (!HuboError) maker::AdvanceFocus(KeyCode, txtFields.value(Index));
+  if (!HuboError && FechaValida(Index)) maker::AdvanceFocus(KeyCode, txtFields.value(Index));
 }
 
 void FrmCEC::txtFields_KeyPress(int Index, int &KeyAscii) {
@@ -148,13 +247,39 @@ void FrmCEC::txtFields_KeyPress(int Index, int &KeyAscii) {
 }
 
 void FrmCEC::txtFields_LostFocus(int Index) {
-  if (QLineEdit *box = txtFields.value(Index)) setBackColor(box, kFieldColor);
+  QLineEdit *box = txtFields.value(Index);
+  if (!box) return;
+  SetStyleProperty(box, "foco", false);
+  // A bad date is said once the focus has settled elsewhere, then the focus comes back to it.
+  if (ui::Tag(box).trimmed().compare(QLatin1String("fecha"), Qt::CaseInsensitive) == 0)
+    QTimer::singleShot(0, this, [this, Index] {
+      if (!unloaded_ && isVisible() && txtFields.value(Index)->isEnabled()) FechaValida(Index);
+    });
+}
+
+bool FrmCEC::FechaValida(int Index) {
+  QLineEdit *box = txtFields.value(Index);
+  if (!box || ui::Tag(box).trimmed().compare(QLatin1String("fecha"), Qt::CaseInsensitive) != 0) return true;
+  const QString text = db::TrimBlanks(box->text());
+  if (text.isEmpty() || IsDateText(text)) return true;
+  ui::MsgBox(QStringLiteral("La fecha %1 no es válida").arg(text), ui::vbExclamation,
+             QStringLiteral("Aviso al operador..."));
+  box->setFocus(Qt::OtherFocusReason);
+  box->selectAll();
+  return false;
+}
+
+bool FrmCEC::FechasValidas() {
+  for (int i = 0; i < txtFields.size(); ++i)
+    if (txtFields[i]->isEnabled() && !FechaValida(i)) return false;
+  return true;
 }
 
 void FrmCEC::CampoValida(int /*Index*/, QLineEdit *Texto) {
   HuboError = false;
-  // None of the filter fields has a rule of its own; the one failure is a field that is not there,
-  // which the operator hears about (with an empty message, as always) and nothing else.
+  // None of the filter fields has a rule of its own (a date field's text is checked apart, without
+  // the save's error flag); the one failure is a field that is not there, which the operator hears
+  // about (with an empty message, as always) and nothing else.
   if (!Texto) ui::MsgBox(QString(), ui::vbInformation, QStringLiteral("Aviso al operador..."));
 }
 

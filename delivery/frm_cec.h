@@ -16,6 +16,8 @@
 //   control_report.cpp     the control report and the sheet
 //   field_lookup.cpp       ConsultarCampo (the lookup of "CONSULTAR"; the map in lookup_table_map.cpp)
 //   scan_to_tick.cpp       the scan box: a document's key ticks its row
+//   unsaved_marks.cpp      the question before unsaved ticks are dropped, un-marking one document,
+//                          what the status bar says after a save
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -112,6 +114,10 @@ public:
   void txtFields_KeyPress(int Index, int &KeyAscii);
   void txtFields_LostFocus(int Index);
   void CampoValida(int Index, QLineEdit *Texto);
+  // A date field holding a text that is not a date says so, keeps the focus and returns false.
+  bool FechaValida(int Index);
+  // Every date field of the filter, first bad one first.
+  bool FechasValidas();
   void chkcaja_Click();
   void SSTab1_Click();
   void Form_KeyDown(int KeyCode, int Shift);
@@ -148,6 +154,22 @@ public:
   void GrabarMarcas();
   // Refreshes the "Marcados" figures of the list shown.
   void ActualizarMarcados();
+
+  // ---- Unsaved ticks.
+  // Ticked pending rows and unticked delivered rows that no save has written yet: of both lists, or
+  // of the active one (what a reload would drop).
+  int MarcasSinGrabar(bool ambasListas) const;
+  // Asks before unsaved ticks are dropped ("Hay N comprobantes marcados sin grabar..."); true when
+  // nothing would be lost or the operator answered Yes.
+  bool DescartarMarcas(bool ambasListas);
+  // The delivered list's row loses its tick after a question (true when it did); Space on a row
+  // un-ticks it so, or ticks an un-ticked one again without asking.
+  bool DesmarcarEntregado(int row);
+  void EspacioEnEntregados();
+  // The Enter or the click of "Cargar Comprobantes": dates checked, unsaved ticks asked, then load.
+  void CmdGenerar_Click();
+  // A message in the status bar until the next one; an error shows in red.
+  void Avisar(const QString &texto, bool error = false);
 
   // ---- Toolbar.
   void Ribbex1_Comando(const QString &Key);
@@ -190,6 +212,9 @@ private:
   bool previewKey(QWidget *target, QKeyEvent *event);
   bool focusEvent(QWidget *target, QEvent *event);
   bool isOwnWidget(QObject *object) const;
+  // The controls Tab visits, in the screen's order, with the active tab's page; and the move.
+  QList<QWidget *> ordenDeFoco() const;
+  bool moverFoco(QWidget *from, bool forward);
 
   // The register combo with its caption.
   void showRegisterCombo(bool visible);
@@ -198,6 +223,13 @@ private:
   ui::ListView *listaActiva() const;
 
   QLabel *LblCaja = nullptr;
+  // Ticks the scanned row of the pending list, or un-ticks it on the delivered tab.
+  void marcarEscaneado(ui::ListView *lv, int row);
+  // Why a scanned key matched no row of the list: a document delivered, not delivered, or unknown.
+  QString motivoNoListado(const QString &leido, bool entregados) const;
+  void marcarEscaneoFallido(bool on);
+  // With no saved state the window takes the screen's available area; a saved one is kept inside it.
+  void ajustarAPantalla(bool habiaEstado);
   // Sends an event the window has previewed on to its control, without previewing it again.
   void redeliver(QWidget *target, QEvent *event);
   QList<const QEvent *> redelivering_;  // the events being handed on, innermost last

@@ -28,6 +28,7 @@
 #include "status_progress.h"
 #include "toolbar.h"
 #include "twips.h"
+#include "window_state.h"
 
 namespace {
 
@@ -220,7 +221,9 @@ void FrmCEC::buildTabs() {
     return page;
   };
   SSTab1->addTab(listPage("ListView1", ListView1), QStringLiteral("Comprobantes Pendientes"));
+  // Delivered rows carry no check box: one the operator unticks shows struck out.
   SSTab1->addTab(listPage("ListView2", ListView2), QStringLiteral("Comprobantes Entregados"));
+  ListView2->items()->setMarksUnchecked(true);
   SSTab1->addTab(buildSettingsTab(), QStringLiteral("Configuración"));
 }
 
@@ -368,22 +371,14 @@ void FrmCEC::setTabOrders() {
 }
 
 void FrmCEC::fitToColumns() {
-  // The width the pending list needs to show every column without scrolling.
-  int columns = 0;
-  for (int c = 0; c < ListView1->ColumnHeaderCount(); ++c)
-    if (!ListView1->header()->isSectionHidden(c)) columns += ListView1->header()->sectionSize(c);
-  const int listWidth =
-      columns + ListView1->verticalScrollBar()->sizeHint().width() + 2 * ListView1->frameWidth() + 2;
-  const int minimum = ListView1->minimumWidth();
-  ListView1->setMinimumWidth(listWidth);
-  QSize wanted = sizeHint().expandedTo(size());
-  ListView1->setMinimumWidth(minimum);
-
+  // The screen's available area, frame included, so the lists show as many rows and columns as they
+  // can; the window stays a normal one the operator can move and resize. A saved state, restored
+  // afterwards, wins.
   const QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!where) return;
-  // Room for the window frame, which is not known before the window is shown.
   const QRect area = where->availableGeometry();
-  wanted = wanted.boundedTo(area.size() - QSize(16, 40));
-  resize(wanted);
-  move(area.center() - QPoint(wanted.width() / 2, (wanted.height() + 30) / 2));
+  const QMargins frame = shell::MarcoVentana(this);
+  const QRect g = shell::DentroDePantalla(QRect(area.topLeft(), area.size()), area, frame);
+  resize(g.size());
+  move(g.topLeft());
 }

@@ -1,5 +1,6 @@
 // Load, initialisation and unload of FrmCEC. Each is an ordered list of steps; a step that fails is
 // skipped and the next one runs.
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include "startup.h"
 #include "status_bar.h"
 #include "step_runner.h"
+#include "toolbar.h"
 #include "utility.h"
 #include "utility_window.h"
 #include "window_state.h"
@@ -83,6 +85,7 @@ void FrmCEC::Inicializa() {
                           });
       },
       [&] { DetalleOn(false); },
+      [&] { Ribbex1->SetSwitch(15, false); },
       [&] {
         Encolumnar(ListView1);
         Encolumnar(ListView2);
@@ -152,8 +155,15 @@ void FrmCEC::Form_Unload() {
 
 void FrmCEC::closeEvent(QCloseEvent *event) {
   if (!unloaded_) {
+    if (!DescartarMarcas(true)) {
+      event->ignore();
+      return;
+    }
     unloaded_ = true;
     Form_Unload();
   }
   event->accept();
+  // The program ends with this window: the sheets and other windows it opened close with it.
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() && !w->isModal()) w->close();
 }

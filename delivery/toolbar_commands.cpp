@@ -29,6 +29,7 @@ void FrmCEC::Ribbex1_Comando(const QString &Key) {
   } else if (key == QLatin1String("CERRAR")) {
     close();
   } else if (key == QLatin1String("CANCELAR")) {
+    if (!DescartarMarcas(true)) return;
     Inicializa();
     txtFields[0]->setFocus();
   }

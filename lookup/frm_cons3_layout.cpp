@@ -81,8 +81,10 @@ void Lib_FrmCons3::buildControls() {
   CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
   CmdNueva = new QPushButton(QStringLiteral("&Nueva Busqueda"), Frame1);
   CmdNueva->setObjectName(QStringLiteral("CmdNueva"));
-  for (QPushButton *b : {CmdAceptar, CmdCancelar, CmdNueva})
-    b->resize(ui::TwipsToPixels(1800, logicalDpiX()), 30);
+  // One width for the three, never less than the widest caption needs under the skin.
+  QSize boton(ui::TwipsToPixels(1800, logicalDpiX()), 30);
+  for (QPushButton *b : {CmdAceptar, CmdCancelar, CmdNueva}) boton = boton.expandedTo(b->sizeHint());
+  for (QPushButton *b : {CmdAceptar, CmdCancelar, CmdNueva}) b->resize(boton);
 
   connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
   connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
@@ -111,6 +113,13 @@ QComboBox *Lib_FrmCons3::cajaDeBusqueda(int index) {
     CmbSearch << caja;
   }
   return CmbSearch.at(index);
+}
+
+void Lib_FrmCons3::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  // Typing right after the picker opens searches: the first search box has the focus, not the
+  // default button.
+  if (!CmbSearch.isEmpty()) CmbSearch.at(0)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool Lib_FrmCons3::eventFilter(QObject *watched, QEvent *event) {

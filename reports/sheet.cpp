@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -259,6 +260,26 @@ void SheetWindow::Cargar(const QString &viewName, const QString &connectionStrin
   rs.Close();
   model_->load(headers, std::move(rows));
   LblFilas->setText(QStringLiteral("%1 filas").arg(model_->totalRows()));
+  ajustarColumnas();
+}
+
+void SheetWindow::ajustarColumnas() {
+  // Wide enough for the rows shown first and the caption; a long text does not take the screen.
+  QHeaderView *header = Grilla->horizontalHeader();
+  const int maximo = fontMetrics().horizontalAdvance(QLatin1Char('X')) * kMaxColumnLetters;
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    Grilla->resizeColumnToContents(c);
+    header->resizeSection(c, std::min(header->sectionSize(c), maximo));
+  }
+}
+
+void SheetWindow::keyPressEvent(QKeyEvent *event) {
+  // Esc closes it, as a look-up window does (the grid passes the key on).
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 QString SheetWindow::SelectionText() const {

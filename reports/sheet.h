@@ -69,7 +69,13 @@ public:
   // Asks for a file and exports; a failure is shown to the operator.
   void Exportar();
 
+protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
 private:
+  static constexpr int kMaxColumnLetters = 40;
+  // Each column as wide as its caption and the rows shown first.
+  void ajustarColumnas();
   SheetModel *model_ = nullptr;
 };
 

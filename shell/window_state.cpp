@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <optional>
 
 #include "control_kinds.h"
@@ -241,6 +242,25 @@ void Restore(QWidget *w, const QString &kind, const SavedRows &saved) {
 
 }  // namespace
 
+QMargins MarcoVentana(const QWidget *ventana) {
+  const QRect frame = ventana->frameGeometry(), client = ventana->geometry();
+  if (ventana->isVisible() && frame != client)
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+  return {8, 32, 8, 8};  // not known before the window system has framed the window
+}
+
+QRect DentroDePantalla(QRect g, const QRect &area, const QMargins &marco) {
+  const int anchoMarco = marco.left() + marco.right(), altoMarco = marco.top() + marco.bottom();
+  g.setWidth(std::max(1, std::min(g.width(), area.width() - anchoMarco)));
+  g.setHeight(std::max(1, std::min(g.height(), area.height() - altoMarco)));
+  const int derecha = area.right() + 1 - (g.width() + anchoMarco);
+  const int abajo = area.bottom() + 1 - (g.height() + altoMarco);
+  g.moveLeft(std::clamp(g.left(), area.left(), std::max(area.left(), derecha)));
+  g.moveTop(std::clamp(g.top(), area.top(), std::max(area.top(), abajo)));
+  return g;
+}
+
 QString NombreControl(const QWidget *control) {
   const QString name = control->objectName();
   if (!maker::IsControlArrayMember(control)) return name;
@@ -329,15 +349,9 @@ void RestaurarEstadoFormulario(QWidget *formulario, const QString &sufijo, const
         if (const auto width = twips("Width")) g.setWidth(ui::TwipsToPixels(*width, dpiX));
         if (const auto height = twips("Height")) g.setHeight(ui::TwipsToPixels(*height, dpiY));
       }
-      // Back on the screen: a window saved on a wider or other screen is not lost off its edge.
+      // Whole on the screen: a window saved on a bigger or other screen is not cut off at its edges.
       const QScreen *screen = formulario->screen() ? formulario->screen() : QGuiApplication::primaryScreen();
-      if (screen) {
-        const QRect area = screen->availableGeometry();
-        if (g.left() < area.left() || g.left() > area.right()) g.moveLeft(area.left());
-        if (g.top() < area.top() || g.top() > area.bottom()) g.moveTop(area.top());
-        if (g.width() > area.width()) g.setWidth(area.width());
-        if (g.height() > area.height()) g.setHeight(area.height());
-      }
+      if (screen) g = DentroDePantalla(g, screen->availableGeometry(), MarcoVentana(formulario));
       formulario->move(g.topLeft());
       if (!IsFixedSize(formulario)) formulario->resize(g.size());
     });

@@ -2,6 +2,8 @@
 // Per-user window state kept in TA_CONFIG_FORM: what the operator last typed, ticked or chose, the
 // list columns' widths and positions, and the window's own position and size, one row per value.
 // Controls are told apart by their kind (ui::ControlKind), so any window can use the pair.
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -25,6 +27,14 @@ void RestaurarEstadoFormulario(QWidget *formulario, const QString &sufijo = {},
 // saved. Lets work without the window take what the operator typed there (the report's title).
 std::optional<QString> TextoGuardado(const QString &formulario, const QString &control,
                                      const QString &dataField = {});
+
+// The window's frame around its client area: as the window system draws it once shown, a usual
+// title bar and border before that.
+QMargins MarcoVentana(const QWidget *ventana);
+
+// A window geometry (top-left of the frame, size of the client area) moved and shrunk so that the
+// whole window, frame included, lies inside `area`.
+QRect DentroDePantalla(QRect g, const QRect &area, const QMargins &marco);
 
 // The name a control is saved under: a control-array member's object name without its "_<index>".
 QString NombreControl(const QWidget *control);

@@ -24,6 +24,23 @@ Qt::Alignment ToQt(ColumnAlignment a) {
   }
 }
 
+const QColor kUncheckedColor(200, 0, 0);
+
+const QFont &StruckFont(bool bold) {
+  static const QFont plain = [] {
+    QFont f;
+    f.setStrikeOut(true);
+    return f;
+  }();
+  static const QFont heavy = [] {
+    QFont f;
+    f.setStrikeOut(true);
+    f.setBold(true);
+    return f;
+  }();
+  return bold ? heavy : plain;
+}
+
 const QFont &BoldFont() {
   // Only the weight is set, so the view's own font supplies the rest.
   static const QFont font = [] {
@@ -251,7 +268,16 @@ void ListModel::setCheckboxes(bool on) {
   if (checkboxes_ == on) return;
   checkboxes_ = on;
   if (!rows_.empty() && !columns_.isEmpty())
-    Q_EMIT dataChanged(index(0, 0), index(count() - 1, 0), {Qt::CheckStateRole});
+    Q_EMIT dataChanged(index(0, 0), index(count() - 1, columnCount() - 1),
+                       {Qt::CheckStateRole, Qt::ForegroundRole, Qt::FontRole});
+}
+
+void ListModel::setMarksUnchecked(bool on) {
+  if (marksUnchecked_ == on) return;
+  marksUnchecked_ = on;
+  if (!rows_.empty() && !columns_.isEmpty())
+    Q_EMIT dataChanged(index(0, 0), index(count() - 1, columnCount() - 1),
+                       {Qt::ForegroundRole, Qt::FontRole});
 }
 
 bool ListModel::checked(int row) const {
@@ -264,13 +290,16 @@ void ListModel::setChecked(int row, bool on) {
   Row &r = rows_[row];
   if (bool(r.flags & Checked) == on) return;
   r.flags ^= Checked;
-  if (!columns_.isEmpty()) Q_EMIT dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
+  if (columns_.isEmpty()) return;
+  const int last = marksUnchecked_ ? columnCount() - 1 : 0;
+  Q_EMIT dataChanged(index(row, 0), index(row, last), {Qt::CheckStateRole, Qt::ForegroundRole, Qt::FontRole});
 }
 
 void ListModel::setAllChecked(bool on) {
   for (Row &r : rows_) r.flags = on ? (r.flags | Checked) : (r.flags & ~Checked);
   if (!rows_.empty() && !columns_.isEmpty())
-    Q_EMIT dataChanged(index(0, 0), index(count() - 1, 0), {Qt::CheckStateRole});
+    Q_EMIT dataChanged(index(0, 0), index(count() - 1, marksUnchecked_ ? columnCount() - 1 : 0),
+                       {Qt::CheckStateRole, Qt::ForegroundRole, Qt::FontRole});
 }
 
 QList<int> ListModel::checkedRows() const {
@@ -492,6 +521,7 @@ QVariant ListModel::data(const QModelIndex &index, int role) const {
     case Qt::TextAlignmentRole:
       return static_cast<int>(ToQt(columns_[column].alignment));
     case Qt::ForegroundRole: {
+      if (struckOut(r)) return QBrush(kUncheckedColor);
       const CellStyle *style = cellStyle(index.row(), column);
       if (style && style->hasForeColor) return QBrush(QColor::fromRgba(style->foreColor));
       if (r.flags & HasForeColor) return QBrush(QColor::fromRgba(r.foreColor));
@@ -500,6 +530,7 @@ QVariant ListModel::data(const QModelIndex &index, int role) const {
     case Qt::FontRole: {
       const CellStyle *style = cellStyle(index.row(), column);
       const bool isBold = (style && style->bold >= 0) ? style->bold == 1 : bool(r.flags & Bold);
+      if (struckOut(r)) return StruckFont(isBold);
       if (isBold) return BoldFont();
       return {};
     }

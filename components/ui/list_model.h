@@ -61,6 +61,10 @@ public:
   void setAllChecked(bool on);
   QList<int> checkedRows() const;
   int checkedCount() const;
+  // A list without check boxes whose rows all start ticked (the delivered documents) shows its
+  // unticked rows struck out in red, so an untick is seen without a box.
+  bool marksUnchecked() const { return marksUnchecked_; }
+  void setMarksUnchecked(bool on);
 
   // Colour and bold. A cell's own setting wins over its row's; an invalid colour removes it.
   void setRowForeColor(int row, const QColor &color);
@@ -118,6 +122,7 @@ private:
   };
 
   void checkCell(int row, int column) const;
+  bool struckOut(const Row &r) const { return marksUnchecked_ && !checkboxes_ && !(r.flags & Checked); }
   static quint64 cellId(quint32 rowId, int column) { return (quint64(rowId) << 16) | quint64(column); }
   CellStyle *cellStyle(int row, int column, bool create);
   const CellStyle *cellStyle(int row, int column) const;
@@ -137,6 +142,7 @@ private:
   QHash<quint64, CellStyle> cellStyles_;
   QHash<quint32, QString> tags_;
   bool checkboxes_ = false;
+  bool marksUnchecked_ = false;
   bool sorted_ = false;
   int sortKey_ = 0;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

@@ -1,6 +1,7 @@
 #include "list_view.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -42,6 +43,10 @@ ListView::ListView(QWidget *parent) : QTreeView(parent), model_(new ListModel(th
   header()->setDefaultSectionSize(TwipsToPixels(1440, logicalDpiX()));
 
   connect(header(), &QHeaderView::sectionClicked, this, &ListView::onHeaderClicked);
+  // A column the operator widens or narrows keeps that width as its own.
+  connect(header(), &QHeaderView::sectionResized, this, [this](int column) {
+    if (!sharing_) grown_.remove(column);
+  });
   connect(model_, &ListModel::sortingChanged, this, &ListView::syncSortIndicator);
   connect(model_, &ListModel::checkedByOperator, this, &ListView::ItemCheck);
   connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
@@ -62,11 +67,12 @@ int ListView::AddColumnHeader(const QString &text, double widthTwips, ColumnAlig
 
 void ListView::ClearColumnHeaders() {
   model_->clearColumns();
+  grown_.clear();
 }
 
 int ListView::ColumnWidth(int column) const {
   if (header()->isSectionHidden(column)) return 0;
-  return PixelsToTwips(header()->sectionSize(column), logicalDpiX());
+  return PixelsToTwips(header()->sectionSize(column) - grown_.value(column), logicalDpiX());
 }
 
 void ListView::SetColumnWidth(int column, double widthTwips) {
@@ -74,6 +80,37 @@ void ListView::SetColumnWidth(int column, double widthTwips) {
   const int pixels = TwipsToPixels(widthTwips, logicalDpiX());
   header()->setSectionHidden(column, pixels <= 0);
   if (pixels > 0) header()->resizeSection(column, pixels);
+  grown_.remove(column);
+  shareExtraWidth();
+}
+
+void ListView::SetGrowColumns(const QList<int> &columns) {
+  growColumns_ = columns;
+  shareExtraWidth();
+}
+
+void ListView::shareExtraWidth() {
+  QList<int> growing;
+  for (int c : growColumns_)
+    if (c >= 0 && c < model_->columnCount() && !header()->isSectionHidden(c)) growing.append(c);
+  int own = 0;
+  for (int c = 0; c < model_->columnCount(); ++c)
+    if (!header()->isSectionHidden(c)) own += header()->sectionSize(c) - grown_.value(c);
+  const int room = viewport()->width() - own;
+  if (growing.isEmpty() || (room <= 0 && grown_.isEmpty())) return;
+  sharing_ = true;
+  const int share = room > 0 ? room / int(growing.size()) : 0;
+  for (int i = 0; i < growing.size(); ++i) {
+    const int c = growing[i];
+    // The first grow column takes the pixels the division leaves over.
+    const int extra = share + (i == 0 && room > 0 ? room % int(growing.size()) : 0);
+    header()->resizeSection(c, header()->sectionSize(c) - grown_.value(c) + extra);
+    if (extra > 0)
+      grown_.insert(c, extra);
+    else
+      grown_.remove(c);
+  }
+  sharing_ = false;
 }
 
 int ListView::AddItem(const QString &text, const QStringList &subItems, const QString &key) {
@@ -192,6 +229,24 @@ void ListView::focusInEvent(QFocusEvent *event) {
 void ListView::focusOutEvent(QFocusEvent *event) {
   QTreeView::focusOutEvent(event);
   if (hideSelection_) viewport()->update();
+}
+
+void ListView::keyPressEvent(QKeyEvent *event) {
+  const QModelIndex current = currentIndex();
+  if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && model_->checkboxes() &&
+      current.isValid()) {
+    // The tick lives in column 0; the item delegate would only toggle it from there.
+    const QModelIndex tick = model_->index(current.row(), 0);
+    model_->setData(tick, model_->checked(current.row()) ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    event->accept();
+    return;
+  }
+  QTreeView::keyPressEvent(event);
+}
+
+void ListView::resizeEvent(QResizeEvent *event) {
+  QTreeView::resizeEvent(event);
+  shareExtraWidth();
 }
 
 }  // namespace ui

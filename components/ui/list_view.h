@@ -2,6 +2,7 @@
 // The list view of the forms (ListView1, ListView2, the pickers' lists): a QTreeView over a
 // ListModel, driven with the names of VB's ListView. Rows are numbered from 0 in display order;
 // column 0 is the item's text and column i its SubItems(i).
+#include <QHash>
 #include <QTreeView>
 
 #include "list_model.h"
@@ -75,6 +76,9 @@ public:
   void SetHideSelection(bool on);
   bool MultiSelect() const;
   void SetMultiSelect(bool on);
+  // Columns that share the width the window gives beyond the columns' own widths, in equal parts.
+  // ColumnWidth keeps reporting a column's own width, so a stored layout does not grow.
+  void SetGrowColumns(const QList<int> &columns);
 
 Q_SIGNALS:
   void ItemCheck(int row, bool checked);  // the operator ticked or unticked a row
@@ -87,17 +91,24 @@ protected:
                const QModelIndex &index) const override;
   void focusInEvent(QFocusEvent *event) override;
   void focusOutEvent(QFocusEvent *event) override;
+  // Space ticks or unticks the current row whichever of its cells is current.
+  void keyPressEvent(QKeyEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
 
 private:
   class Delegate;
   void onHeaderClicked(int column);
   void syncSortIndicator();
+  void shareExtraWidth();
 
   ListModel *model_;
   bool sortsOnColumnClick_ = true;
   bool fullRowSelect_ = true;
   bool gridLines_ = false;
   bool hideSelection_ = false;
+  QList<int> growColumns_;
+  QHash<int, int> grown_;  // pixels a grow column has beyond its own width
+  bool sharing_ = false;
 };
 
 }  // namespace ui

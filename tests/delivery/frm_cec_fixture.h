@@ -11,6 +11,7 @@
 #include "db_dll.h"
 #include "demo_database.h"
 #include "frm_cec.h"
+#include "list_view.h"
 #include "no_window_left.h"
 #include "qt_gtest.h"
 #include "recordset.h"
@@ -38,7 +39,12 @@ protected:
   }
 
   void TearDown() override {
-    if (form) form->close();
+    if (form) {
+      // Ticks left by a test are not the close's question to ask here.
+      form->ListView1->items()->setAllChecked(false);
+      form->ListView2->items()->setAllChecked(true);
+      form->close();
+    }
     form.reset();
     db::ReleaseSharedConnection();
     shell::ReleaseEstadisticasConnection();

@@ -682,20 +682,19 @@ TEST_F(FrmCecTest, FocusColoursSelectsAndRemembersTheField) {
   QLineEdit *cliente = f.txtFields[4];
   cliente->setText(QStringLiteral("ABC  "));
   cliente->setFocus(Qt::TabFocusReason);
-  EXPECT_EQ(cliente->palette().color(QPalette::Base), QColor(0, 255, 255));
+  EXPECT_TRUE(cliente->property("foco").toBool());
   EXPECT_EQ(cliente->selectedText(), QStringLiteral("ABC"));
   EXPECT_EQ(f.CampoActual, 4);
 
   f.txtFields[6]->setFocus(Qt::MouseFocusReason);
-  EXPECT_EQ(cliente->palette().color(QPalette::Base), QColor(255, 255, 255));
-  EXPECT_EQ(f.txtFields[6]->palette().color(QPalette::Base), QColor(0, 255, 255));
+  EXPECT_FALSE(cliente->property("foco").toBool());
+  EXPECT_TRUE(f.txtFields[6]->property("foco").toBool());
   EXPECT_EQ(f.CampoActual, 6);
 }
 
 TEST_F(FrmCecTest, EveryWayOfMovingRunsTheFieldEventsOfBothFields) {
   FrmCEC &f = loaded();
   ShowActive(f);
-  const QColor cyan(0, 255, 255), white(255, 255, 255);
   QLineEdit *desde = f.txtFields[0];
   desde->setFocus();
   ASSERT_EQ(f.CampoActual, 0);
@@ -721,14 +720,14 @@ TEST_F(FrmCecTest, EveryWayOfMovingRunsTheFieldEventsOfBothFields) {
     m.act(QApplication::focusWidget());
     ASSERT_EQ(QApplication::focusWidget(), f.txtFields[m.to]);
     EXPECT_EQ(f.CampoActual, m.to);
-    EXPECT_EQ(f.txtFields[m.to]->palette().color(QPalette::Base), cyan);
-    EXPECT_EQ(f.txtFields[from]->palette().color(QPalette::Base), white);
+    EXPECT_TRUE(f.txtFields[m.to]->property("foco").toBool());
+    EXPECT_FALSE(f.txtFields[from]->property("foco").toBool());
     from = m.to;
   }
   // Typing after a Tab lands in the field that has the focus, coloured as such.
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Z"));
   EXPECT_EQ(f.txtFields[7]->text(), QStringLiteral("Z"));
-  for (int i : {0, 1, 2, 4, 6}) EXPECT_EQ(f.txtFields[i]->palette().color(QPalette::Base), white) << i;
+  for (int i : {0, 1, 2, 4, 6}) EXPECT_FALSE(f.txtFields[i]->property("foco").toBool()) << i;
 }
 
 TEST_F(FrmCecTest, DateFieldsTakeOnlyDigitsAndSlashes) {

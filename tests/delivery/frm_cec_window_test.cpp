@@ -20,6 +20,7 @@ TEST_F(FrmCecTest, ClosingSavesTheWindowStateAndTheNextLoadRestoresIt) {
   f.TxtTitulo->setText(QStringLiteral("Entregas del día"));
   f.OptOrden[2]->setChecked(true);
   f.ListView1->SetColumnWidth(5, 3600);
+  f.resize(f.width() - 100, f.height() - 80);  // it opened on the whole screen
   f.move(50, 40);
   f.close();
   Reconnect();
@@ -38,16 +39,14 @@ TEST_F(FrmCecTest, ClosingSavesTheWindowStateAndTheNextLoadRestoresIt) {
   EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
-TEST_F(FrmCecTest, WithoutSavedStateTheWindowFitsItsColumnsWithinTheScreenCentred) {
+TEST_F(FrmCecTest, WithoutSavedStateTheWindowTakesTheScreenAndNoListCaptionIsCut) {
   FrmCEC &f = loaded();
   const QRect area = f.screen()->availableGeometry();
-  int columns = 0;
-  for (int c = 0; c < f.ListView1->ColumnHeaderCount(); ++c) columns += f.ListView1->header()->sectionSize(c);
-  EXPECT_TRUE(f.width() > columns || f.width() >= area.width() - 16) << f.width() << " " << columns;
+  EXPECT_EQ(f.pos(), area.topLeft());
   EXPECT_LE(f.width(), area.width());
   EXPECT_LE(f.height(), area.height());
-  EXPECT_NEAR(f.x() + f.width() / 2, area.center().x(), 2);
-  // No caption of the lists is cut.
+  EXPECT_GT(f.width(), area.width() - 40);
+  EXPECT_FALSE(f.isMaximized());
   for (ui::ListView *lv : {f.ListView1, f.ListView2})
     for (int c = 0; c < lv->ColumnHeaderCount(); ++c)
       EXPECT_GE(lv->header()->sectionSize(c), lv->header()->sectionSizeHint(c)) << c;

@@ -152,7 +152,7 @@ TEST_F(ScanBoxTest, ScanTicksShowsAndSelectsTheRowAndMovesTheMarkedFigures) {
 
   // Unknown key: a line in the status bar, no dialog (the scripted dialogs would fail), nothing ticked.
   Scan(f, QStringLiteral("ZZ999999"));
-  EXPECT_TRUE(f.sbStatusBar->currentMessage().contains(QStringLiteral("no está en la lista")));
+  EXPECT_TRUE(f.sbStatusBar->currentMessage().contains(QStringLiteral("no existe ese comprobante")));
   EXPECT_TRUE(f.TxtEscanear->text().isEmpty());
   EXPECT_EQ(f.ListView1->items()->checkedCount(), 2);
   EXPECT_EQ(f.LblMarcCpte->text(), QStringLiteral("2"));
@@ -210,9 +210,11 @@ TEST_F(ScanBoxTest, F9PutsTheCursorInTheBoxAndEnterThereDoesNotChangeTabs) {
 TEST_F(ScanBoxTest, DeliveredTabMatchesItsOwnList) {
   FrmCEC &f = listed(FrmCEC::TabEntregados);
   ASSERT_GT(f.ListView2->Count(), 0);
-  // Delivered rows come ticked: a scan finds its row and says it is already ticked.
+  // Delivered rows come ticked: a scan finds its row and asks before un-ticking it.
+  dialogs.expect(QStringLiteral("¿Desea quitarle la fecha de entrega al comprobante"), ui::vbNo);
   Scan(f, Key(f.ListView2, 0));
-  EXPECT_TRUE(f.sbStatusBar->currentMessage().endsWith(QStringLiteral("ya estaba marcado")));
+  EXPECT_TRUE(f.sbStatusBar->currentMessage().endsWith(QStringLiteral("sigue entregado")));
+  EXPECT_TRUE(f.ListView2->Checked(0));
   EXPECT_EQ(f.ListView2->SelectedItem(), 0);
   EXPECT_EQ(f.ListView1->items()->checkedCount(), 0);
 }

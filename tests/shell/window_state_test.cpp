@@ -198,8 +198,10 @@ TEST_F(WindowState, AWindowSavedOffTheScreenComesBackOnIt) {
 
   TestWindow restored;
   shell::RestaurarEstadoFormulario(restored.form.get());
+  // Its frame included: the window is whole on the screen.
+  const QMargins marco = shell::MarcoVentana(restored.form.get());
   EXPECT_EQ(restored.form->pos(), area.topLeft());
-  EXPECT_EQ(restored.form->width(), area.width());
+  EXPECT_EQ(restored.form->width() + marco.left() + marco.right(), area.width());
   EXPECT_EQ(restored.form->height(), 200);
 }
 
