@@ -1,22 +1,26 @@
 #pragma once
-// The commands of zdlv-bench. Each takes the arguments after its name and returns the exit code.
+// The commands of zdlv-bench. Each takes the arguments after its name, adds its figures to the table
+// and returns the exit code.
 #include <QStringList>
+
+#include "bench_table.h"
 
 namespace bench {
 
 struct Command {
   const char *name;
   const char *usage;
-  int (*run)(const QStringList &args);
+  int (*run)(const QStringList &args, Table &table);
 };
 
-int Lista(const QStringList &args);
-int Cargar(const QStringList &args);
-int Reporte(const QStringList &args);
-int Grabar(const QStringList &args);
-int Consulta(const QStringList &args);
-int Escanear(const QStringList &args);
-int Inicio(const QStringList &args);
-int Marcar(const QStringList &args);
+int Lista(const QStringList &args, Table &table);
+int Cargar(const QStringList &args, Table &table);
+int Reporte(const QStringList &args, Table &table);
+int Grabar(const QStringList &args, Table &table);
+int Consulta(const QStringList &args, Table &table);
+int Escanear(const QStringList &args, Table &table);
+int Inicio(const QStringList &args, Table &table);
+int Marcar(const QStringList &args, Table &table);
+int Listar(const QStringList &args, Table &table);
 
 }  // namespace bench

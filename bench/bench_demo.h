@@ -3,6 +3,7 @@
 // against.
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -50,6 +51,20 @@ inline QString SelectWithPackages(const QString &select) {
              "SELECT a.*, (select sum(i.Cantidad) from V_mv_CpteInsumos i where i.tc = a.tc and "
              "i.idcomprobante = a.idcomprobante) AS Paquetes ") +
          select.mid(head.size());
+}
+
+// `select` (T-SQL) in SQLite's dialect written to the file `path`, for a floor program to run;
+// false when `select` is empty or a file fails.
+inline bool WriteAdapted(const QString &file, const QString &select, const QString &path) {
+  sqlite3 *db = OpenForWriting(file);
+  if (select.isEmpty() || !db) {
+    sqlite3_close(db);
+    return false;
+  }
+  const QByteArray adapted = AdaptedOn(db, select).toUtf8();
+  sqlite3_close(db);
+  QFile out(path);
+  return out.open(QIODevice::WriteOnly) && out.write(adapted) == adapted.size();
 }
 
 // Rows of `select` (T-SQL, adapted as the engine adapts it) read straight from the file with SQLite,

@@ -5,6 +5,7 @@
 // the length of a run that also releases the program's connections at its end; and the delivery
 // window opened on the demo's pending documents.
 #include <QDate>
+#include <QFile>
 #include <QLineEdit>
 #include <QString>
 #include <QTabWidget>
@@ -12,7 +13,9 @@
 
 #include "db_dll.h"
 #include "dialogs.h"
+#include "document_columns.h"
 #include "frm_cec.h"
+#include "list_view.h"
 #include "startup.h"
 
 namespace bench {
@@ -58,6 +61,20 @@ inline void OpenOnDemoPending(FrmCEC &form, const QDate &hoy) {
   form.show();
   form.Campo(QStringLiteral("FECHA_DESDE"))->setText(hoy.addDays(-89).toString(QStringLiteral("dd/MM/yyyy")));
   form.SSTab1->setCurrentIndex(FrmCEC::TabPendientes);
+}
+
+// The keys of the first `most` documents of the pending list, one a line as a delivery app would hand
+// them over, written to `path`; how many, or -1 when the file cannot be written.
+inline long WriteListedKeys(FrmCEC &form, const QString &path, long most) {
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return -1;
+  long n = 0;
+  for (; n < form.ListView1->Count() && n < most; ++n)
+    out.write((form.ListView1->SubItems(int(n), delivery::Col(delivery::DocumentColumn::TC)) +
+               form.ListView1->SubItems(int(n), delivery::Col(delivery::DocumentColumn::IdComprobante)) +
+               QLatin1Char('\n'))
+                  .toUtf8());
+  return n;
 }
 
 }  // namespace bench

@@ -7,13 +7,12 @@
 #include <QDate>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <random>
 
 #include "bench_commands.h"
 #include "bench_demo.h"
-#include "bench_dialogs.h"
+#include "bench_opening.h"
 #include "bench_timing.h"
 #include "document_columns.h"
 #include "frm_cec.h"
@@ -39,30 +38,26 @@ int LinearFind(const ui::ListModel &m, const QString &scanned) {
 
 }  // namespace
 
-int Escanear(const QStringList &args) {
-  const long long n = IntOption(args, QStringLiteral("--documentos"), 66000);
+int Escanear(const QStringList &args, Table &table) {
   const long long scans = IntOption(args, QStringLiteral("--escaneos"), 500);
-  if (n <= 0 || n > 1'000'000 || scans <= 0 || scans > 100'000) {
-    std::fprintf(stderr, "escanear: --documentos y --escaneos necesitan un numero positivo\n");
+  if (scans <= 0 || scans > 100'000) {
+    std::fprintf(stderr, "escanear: --escaneos necesita un numero positivo\n");
     return 2;
   }
-  QTemporaryDir dir;
-  const QDate hoy = QDate::currentDate();
-  const QString file = CreateDemoIn(dir, {.documentos = int(n), .hoy = hoy});
-  if (file.isEmpty()) return 1;
+  const Opening opening("escanear", args, {.documentos = 66000, .most = 1'000'000, .vueltas = 1});
+  if (!opening.ok()) return 2;
   {
     // Every document pending, so the list holds all of them.
-    sqlite3 *raw = OpenForWriting(file);
+    sqlite3 *raw = OpenForWriting(opening.file());
     if (!raw) return 1;
     ResetToPending(raw);
     sqlite3_close(raw);
   }
-
-  UnattendedRun dialogs;
+  const long long n = opening.documentos();
   int exitCode = 0;
   {
     FrmCEC form;
-    OpenOnDemoPending(form, hoy);
+    OpenOnDemoPending(form, opening.hoy());
     const double load = TimeMs([&] { form.CargarCPTE(); });
     // The index is built as soon as the window gets back to its events, with the first paint.
     const double settle = TimeMs([] { QCoreApplication::processEvents(); });
@@ -112,13 +107,14 @@ int Escanear(const QStringList &args) {
       std::printf("  %-34s %10.3f ms  (peor %.3f ms, objetivo < 16 ms)\n", "promedio por escaneo", perScan,
                   worst);
       PrintRow("  contra recorrer la lista", perScan, linear / sample);
+      table.Add({QStringLiteral("escanear: por escaneo (%1 filas)").arg(rows), perScan, linear / sample});
       std::printf("  marcados %d de %lld distintos, %s\n", form.ListView1->items()->checkedCount(),
                   static_cast<long long>(distinct.size()), qPrintable(form.LblMarcCpte->text()));
       if (form.ListView1->items()->checkedCount() != distinct.size() || found != sample ||
-          dialogs.shown > 0) {
+          opening.dialogs() > 0) {
         std::fprintf(stderr, "resultados distintos: marcados %d, esperados %lld, dialogos %d\n",
                      form.ListView1->items()->checkedCount(), static_cast<long long>(distinct.size()),
-                     dialogs.shown);
+                     opening.dialogs());
         exitCode = 1;
       }
     }

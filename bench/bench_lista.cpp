@@ -136,7 +136,7 @@ void StandardItemBaseline(const QList<QStringList> &data) {
 }
 }  // namespace
 
-int Lista(const QStringList &args) {
+int Lista(const QStringList &args, Table &table) {
   const long long filas = IntOption(args, QStringLiteral("--filas"), 200000);
   if (filas <= 0 || filas > 10'000'000) {
     std::fprintf(stderr, "lista: --filas necesita un número entre 1 y 10000000\n");
@@ -190,6 +190,7 @@ int Lista(const QStringList &args) {
     });
   }
   PrintRow("carga (con primer dibujo)", load, vectorLoad);
+  table.Add({QStringLiteral("lista: carga de %1 filas").arg(n), load, vectorLoad});
 
   // Baseline of the sorts: the same rows in a vector.
   std::vector<PlainRow> plain;

@@ -1,93 +1,105 @@
-// marcar: the command line's marcar of N document keys read from a file against the screen's save of
-// the same N ticked documents, in the same run, on the same connection. Both end in the same rows
-// written; every round starts from the same N pending documents. Medians of a few rounds.
-#include <sqlite3.h>
-
-#include <QDate>
+// marcar: the command line's `ZDLVcpte marcar` of K keys of the pending list (--claves K), run as a
+// whole process, against its floor zdlv-floor-update (reads the same keys, one prepared UPDATE in one
+// transaction) as a whole process too; and both with an empty keys file, which is the process's own
+// cost. Wall time and peak resident memory; every round starts from the same pending documents.
 #include <QFile>
-#include <QTabWidget>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <vector>
 
 #include "bench_commands.h"
 #include "bench_demo.h"
-#include "bench_dialogs.h"
+#include "bench_opening.h"
+#include "bench_process.h"
 #include "bench_timing.h"
-#include "cli.h"
-#include "document_columns.h"
 #include "frm_cec.h"
 #include "list_view.h"
 
 namespace bench {
 
-int Marcar(const QStringList &args) {
-  const long long n = DocumentsOption(args, 2000, 1'000'000);
-  if (n < 0) return 2;
-  QTemporaryDir dir;
-  const QDate hoy = QDate::currentDate();
-  const QString file = CreateDemoIn(dir, {.documentos = int(n), .hoy = hoy});
-  if (file.isEmpty()) return 1;
-  const QString keys = dir.filePath(QStringLiteral("claves.txt"));
+namespace {
 
-  sqlite3 *raw = OpenForWriting(file);
+// The pending documents as they were made, and their return to it.
+class PendingSnapshot {
+public:
+  explicit PendingSnapshot(sqlite3 *db) : db_(db) {
+    sqlite3_exec(db_,
+                 "CREATE TEMP TABLE pendientes AS SELECT rowid AS r FROM MV_CPTE WHERE FechaEntCpte IS NULL",
+                 nullptr, nullptr, nullptr);
+  }
+  void Restore() {
+    sqlite3_exec(db_,
+                 "UPDATE MV_CPTE SET FechaEntCpte = NULL, fechaentrega = NULL WHERE rowid IN (SELECT r FROM "
+                 "temp.pendientes)",
+                 nullptr, nullptr, nullptr);
+  }
+
+private:
+  sqlite3 *db_;
+};
+
+}  // namespace
+
+int Marcar(const QStringList &args, Table &table) {
+  const Opening opening("marcar", args, {.documentos = 100000});
+  const long long wanted = IntOption(args, QStringLiteral("--claves"), 20000);
+  if (!opening.ok() || wanted <= 0) return 2;
+  sqlite3 *raw = OpenForWriting(opening.file());
   if (!raw) return 1;
-  std::FILE *quiet = std::fopen("/dev/null", "w");
-  std::FILE *summary = std::tmpfile();
-  if (!quiet || !summary) return 1;
-
-  UnattendedRun dialogs;
-  int exitCode = 0;
+  PendingSnapshot pending(raw);
+  const QString keys = opening.path(QStringLiteral("claves.txt"));
+  const QString none = opening.path(QStringLiteral("vacio.txt"));
+  long written = 0;
   {
     FrmCEC form;
-    OpenOnDemoPending(form, hoy);
-
-    const int rounds = n <= 5000 ? 5 : 3;
-    std::vector<double> cli, screen;
-    long pending = 0, listed = 0, bySave = 0, byCli = 0;
-    int status = 0;
-    for (int r = 0; r < rounds; ++r) {
-      pending = ResetToPending(raw);
-      form.CargarCPTE();
-      form.CmdMarcar_Click();
-      listed = form.ListView1->items()->checkedCount();
-      // The same documents as keys, one a line, as a delivery app would hand them over.
-      QFile out(keys);
-      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
-      for (int i = 0; i < form.ListView1->Count(); ++i)
-        out.write((form.ListView1->SubItems(i, delivery::Col(delivery::DocumentColumn::TC)) +
-                   form.ListView1->SubItems(i, delivery::Col(delivery::DocumentColumn::IdComprobante)) +
-                   QLatin1Char('\n'))
-                      .toUtf8());
-      out.close();
-      screen.push_back(TimeMs([&] { form.GrabarMarcas(); }));
-      bySave = MarkedDocuments(raw);
-
-      ResetToPending(raw);
-      cli.push_back(TimeMs([&] {
-        status = cli::Run({QStringLiteral("marcar"), kDemoParams, keys}, summary, quiet);
-      }));
-      byCli = MarkedDocuments(raw);
-      if (status != 0) break;
-    }
-    std::printf("marcar: %lld comprobantes, %ld pendientes, %ld claves, mediana de %d vueltas\n", n, pending,
-                listed, rounds);
-    PrintRow("Grabar de la pantalla", Median(screen));
-    PrintRow("marcar desde un archivo", Median(cli), Median(screen));
-    if (status != 0 || listed != pending || bySave != listed || byCli != listed || form.HuboError ||
-        dialogs.shown > 0) {
-      std::fprintf(stderr,
-                   "resultados distintos: estado %d, pendientes %ld, claves %ld, grabados %ld / %ld, "
-                   "dialogos %d\n",
-                   status, pending, listed, bySave, byCli, dialogs.shown);
-      exitCode = 1;
-    }
+    OpenOnDemoPending(form, opening.hoy());
+    form.CargarCPTE();
+    written = WriteListedKeys(form, keys, long(wanted));
     form.close();
   }
-  std::fclose(quiet);
-  std::fclose(summary);
+  QFile(none).open(QIODevice::WriteOnly);
+  const long before = MarkedDocuments(raw);
+
+  const QString program = Beside(QStringLiteral("ZDLVcpte"));
+  const QString floorProgram = Beside(QStringLiteral("zdlv-floor-update"));
+  const QString out = opening.path(QStringLiteral("salida.txt"));
+  std::vector<ProcessRun> runs(4);
+  long oursMarked = 0, floorMarked = 0;
+  bool ok = true;
+  auto timed = [&](int which, const QStringList &argv, long *marked) {
+    pending.Restore();
+    runs[size_t(which)] = RunProcess(argv, out);
+    ok = ok && runs[size_t(which)].ok;
+    if (marked) *marked = MarkedDocuments(raw) - before;
+    return runs[size_t(which)].ms;
+  };
+  std::vector<std::vector<double>> peaks(4);
+  auto withPeak = [&](int which, const QStringList &argv, long *marked) {
+    return [&, which, argv, marked] {
+      const double ms = timed(which, argv, marked);
+      peaks[size_t(which)].push_back(runs[size_t(which)].peakMiB);
+      return ms;
+    };
+  };
+  const std::vector<double> medians = InterleavedMedians(
+      opening.vueltas(),
+      {
+          withPeak(0, {program, QStringLiteral("marcar"), opening.processParams(), keys}, &oursMarked),
+          withPeak(1, {floorProgram, opening.file(), keys}, &floorMarked),
+          withPeak(2, {program, QStringLiteral("marcar"), opening.processParams(), none}, nullptr),
+          withPeak(3, {floorProgram, opening.file(), none}, nullptr),
+      });
+  pending.Restore();
   sqlite3_close(raw);
-  return exitCode;
+  std::vector<double> peak;
+  for (const std::vector<double> &p : peaks) peak.push_back(Median(p));
+  table.Add(
+      {QStringLiteral("marcar %1 claves (proceso)").arg(written), medians[0], medians[1], peak[0], peak[1]});
+  table.Add({QStringLiteral("marcar sin claves (proceso)"), medians[2], medians[3], peak[2], peak[3]});
+  if (!ok || oursMarked != written || floorMarked != written) {
+    std::fprintf(stderr, "marcar: resultados distintos: claves %ld, marcados %ld / %ld (%s)\n", written,
+                 oursMarked, floorMarked, qPrintable(out));
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace bench

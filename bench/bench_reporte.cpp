@@ -1,88 +1,68 @@
-// reporte: the control report of all N documents of a demo database (empty selection), timed in
-// its parts: reading the rows through the report engine, laying them out as a PDF, and the whole
-// print; the read is set against the same SELECT on SQLite itself.
-#include <sqlite3.h>
-
-#include <QDate>
+// reporte: the control report of all N documents of a demo database (empty selection): read and
+// written as a PDF by the report engine, against its floor zdlv-floor-reporte, a minimal QPdfWriter
+// program reading the same SELECT straight from the file onto the same page, font, columns and
+// groups. Interleaved rounds, medians of each one's own timing of the work.
 #include <QFileInfo>
-#include <QPdfWriter>
-#include <QTemporaryDir>
 #include <cstdio>
 
 #include "bench_commands.h"
 #include "bench_demo.h"
-#include "bench_dialogs.h"
+#include "bench_opening.h"
+#include "bench_process.h"
 #include "bench_timing.h"
 #include "report_engine.h"
 #include "startup.h"
-#include "tsql_adapter.h"
 
 namespace bench {
 
-int Reporte(const QStringList &args) {
-  const long long n = DocumentsOption(args, 2000, 10'000'000);
-  if (n < 0) return 2;
-  QTemporaryDir dir;
-  QString file;
-  const double createMs =
-      TimeMs([&] { file = CreateDemoIn(dir, {.documentos = int(n), .hoy = QDate::currentDate()}); });
-  if (file.isEmpty()) return 1;
-
-  UnattendedRun dialogs;
-  int exitCode = 0;
+int Reporte(const QStringList &args, Table &table) {
+  const Opening opening("reporte", args, {.documentos = 20000});
+  if (!opening.ok()) return 2;
+  // The engine lets go of the shared connection before the opening releases it.
+  struct ReleaseReports {
+    ~ReleaseReports() { maker::ReleaseReports(); }
+  } release;
   {
     QString cadena;
     shell::IniciarAplicacion(false, kDemoParams, cadena, 3);
+    const QString sql = opening.path(QStringLiteral("reporte.sql"));
+    if (!WriteAdapted(opening.file(), maker::ReportEngine::ReportStatement(QStringLiteral("ZDLVcpte"), {}),
+                      sql))
+      return 1;
     maker::ReportEngine &engine = maker::Reports();
     engine.SetFormulas({QStringLiteral("parametros= '(Todos los comprobantes)'")}, 1);
     QString empresa = QStringLiteral("empresa = 'Demo'"), encabezado = QStringLiteral("Encabezado = ''"),
             pie = QStringLiteral("PiePagina = ''"), titulo = QStringLiteral("NombreRep = 'Control'");
-    const int rounds = n <= 20000 ? 3 : 1;
-    double read = 0, layout = 0, print = 0, raw = 0;
-    long rows = 0, rawRows = 0;
-    qint64 bytes = 0;
-    for (int r = 0; r < rounds; ++r) {
-      maker::ReportData data;
-      const double rd = TimeMs([&] {
-        data = engine.ReadReport(QStringLiteral("ZDLVcpte"), QString(), QStringLiteral("Demo"), QString(),
-                                 QString(), QStringLiteral("Control"));
-      });
-      const double ly = TimeMs([&] {
-        QPdfWriter writer(dir.filePath(QStringLiteral("layout.pdf")));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-        maker::RenderReport(data, writer);
-      });
-      QString pdf;
-      const double pr = TimeMs([&] {
-        pdf = engine.PrintReport(QStringLiteral("ZDLVcpte"), {QString()}, QString(), QString(), empresa,
-                                 encabezado, pie, titulo);
-      });
-      const double rw = TimeMs([&] {
-        rawRows = RawSelectRows(file, maker::ReportEngine::ReportStatement(QStringLiteral("ZDLVcpte"), {}));
-      });
-      rows = long(data.rows.size());
-      bytes = QFileInfo(pdf).size();
-      read = r == 0 ? rd : std::min(read, rd);
-      layout = r == 0 ? ly : std::min(layout, ly);
-      print = r == 0 ? pr : std::min(print, pr);
-      raw = r == 0 ? rw : std::min(raw, rw);
-    }
-    std::printf(
-        "reporte: %lld comprobantes en la base (creada en %.1f s), %ld en el reporte, PDF de %.1f KiB\n", n,
-        createMs / 1000, rows, bytes / 1024.0);
-    PrintRow("reporte completo (leer + PDF)", print);
-    PrintRow("  lectura de los comprobantes", read, raw);
-    PrintRow("  armado del PDF", layout);
-    std::printf("  memoria residente %.0f MiB\n", ResidentMiB());
-    if (rows != n || rawRows != n || dialogs.shown > 0) {
-      std::fprintf(stderr, "resultados distintos: reporte %ld, SQLite %ld, dialogos %d\n", rows, rawRows,
-                   dialogs.shown);
-      exitCode = 1;
+    const QStringList floor = {Beside(QStringLiteral("zdlv-floor-reporte")), opening.file(), sql,
+                               opening.path(QStringLiteral("piso.pdf"))};
+    const QString out = opening.path(QStringLiteral("piso.txt"));
+    QString pdf;
+    long floorRows = -1;
+    const std::vector<double> medians =
+        InterleavedMedians(opening.vueltas(), {
+                                                  [&] {
+                                                    return TimeMs([&] {
+                                                      pdf = engine.PrintReport(
+                                                          QStringLiteral("ZDLVcpte"), {QString()}, QString(),
+                                                          QString(), empresa, encabezado, pie, titulo);
+                                                    });
+                                                  },
+                                                  [&] {
+                                                    const ProcessRun run = RunProcess(floor, out);
+                                                    floorRows = run.ok ? run.rows : -1;
+                                                    return run.workMs;
+                                                  },
+                                              });
+    const long rows = long(opening.documentos());
+    table.Add({QStringLiteral("reporte %1 comprobantes (%2 KiB)").arg(rows).arg(QFileInfo(pdf).size() / 1024),
+               medians[0], medians[1]});
+    if (pdf.isEmpty() || floorRows != rows || opening.dialogs() > 0) {
+      std::fprintf(stderr, "reporte: resultados distintos: PDF %s, piso %ld filas de %ld, dialogos %d\n",
+                   qPrintable(pdf), floorRows, rows, opening.dialogs());
+      return 1;
     }
   }
-  maker::ReleaseReports();
-  return exitCode;
+  return 0;
 }
 
 }  // namespace bench

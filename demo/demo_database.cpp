@@ -32,7 +32,7 @@ bool HasRow(SqliteFile &db, const char *sql) {
 void WriteCompany(const QString &file, const Options &options, const QDate &hoy) {
   SqliteFile db(file);
   // One transaction without a journal: the file is new and is removed if anything fails.
-  db.Exec(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-65536;"));
+  db.Exec(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144;"));
   db.Exec(QStringLiteral("BEGIN"));
   db.Exec(QString::fromUtf8(CompanySchemaSql()));
   // Each part draws from its own sequence, so changing one part leaves the others as they were.
@@ -43,6 +43,7 @@ void WriteCompany(const QString &file, const Options &options, const QDate &hoy)
   WriteSettingsAndUsers(db, data, hoy);
   Random documentRandom(options.semilla ^ 0x9e3779b97f4a7c15ULL);
   WriteDocuments(db, documentRandom, data, options.documentos, hoy);
+  db.Exec(QString::fromUtf8(DocumentIndexesSql()));
   db.Exec(QStringLiteral("COMMIT"));
   db.Exec(QStringLiteral("ANALYZE"));
   // Several workstations read the file while one writes, as the program expects.

@@ -287,9 +287,6 @@ CREATE TABLE MV_CPTE (
   fechaentrega datetime,
   PRIMARY KEY (TC, IdComprobante)
 );
-CREATE INDEX IX_MV_CPTE_Fecha ON MV_CPTE (Fecha);
-CREATE INDEX IX_MV_CPTE_Cuenta ON MV_CPTE (Cuenta);
-CREATE INDEX IX_MV_CPTE_IdVendedor ON MV_CPTE (IdVendedor);
 
 CREATE VIEW V_MV_CPTE AS
   SELECT TC, IdComprobante, Fecha, Cuenta, Nombre, Domicilio, Localidad, Zona, CondIva, IdVendedor, IdCaja,
@@ -319,7 +316,6 @@ CREATE TABLE MV_CPTEINSUMOS (
   Importe money NOT NULL DEFAULT 0,
   PRIMARY KEY (TC, IdComprobante, Renglon)
 );
-CREATE INDEX IX_MV_CPTEINSUMOS_IdArticulo ON MV_CPTEINSUMOS (IdArticulo);
 CREATE VIEW V_mv_CpteInsumos AS
   SELECT TC AS tc, IdComprobante AS idcomprobante, Renglon, IdArticulo, Descripcion, Cantidad, Precio,
          Bonificacion, Importe
@@ -363,8 +359,6 @@ CREATE TABLE mv_asientos (
   CuentaHaber varchar(20) COLLATE NOCASE,
   Monto money NOT NULL DEFAULT 0
 );
-CREATE UNIQUE INDEX UX_mv_asientos_comprobante ON mv_asientos (tc, sucursal, numero, letra);
-CREATE INDEX IX_mv_asientos_idcajas ON mv_asientos (idcajas);
 CREATE VIEW SS_MV_ASIENTOS AS
   SELECT IdAsiento, FechaAsiento, tc, sucursal, numero, letra, idcajas, Concepto, CuentaDebe, CuentaHaber, Monto
   FROM mv_asientos;
@@ -575,6 +569,17 @@ CREATE TABLE P_MA_Clientes (
 );
 )sql";
 
+// The documents' own indexes, made once the documents are in: building an index from the rows is far
+// cheaper than keeping it up to date through a million inserts.
+const char kDocumentIndexes[] = R"(
+CREATE INDEX IX_MV_CPTE_Fecha ON MV_CPTE (Fecha);
+CREATE INDEX IX_MV_CPTE_Cuenta ON MV_CPTE (Cuenta);
+CREATE INDEX IX_MV_CPTE_IdVendedor ON MV_CPTE (IdVendedor);
+CREATE INDEX IX_MV_CPTEINSUMOS_IdArticulo ON MV_CPTEINSUMOS (IdArticulo);
+CREATE UNIQUE INDEX UX_mv_asientos_comprobante ON mv_asientos (tc, sucursal, numero, letra);
+CREATE INDEX IX_mv_asientos_idcajas ON mv_asientos (idcajas);
+)";
+
 const char kStatistics[] = ZDLV_SETTINGS_TABLE;
 
 #undef ZDLV_SETTINGS_TABLE
@@ -583,6 +588,9 @@ const char kStatistics[] = ZDLV_SETTINGS_TABLE;
 
 const char *CompanySchemaSql() {
   return kCompany;
+}
+const char *DocumentIndexesSql() {
+  return kDocumentIndexes;
 }
 const char *StatisticsSchemaSql() {
   return kStatistics;

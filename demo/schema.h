@@ -8,6 +8,10 @@ namespace demo {
 // INSTEAD OF triggers on the views the program writes through.
 const char *CompanySchemaSql();
 
+// The indexes of the documents, their lines and their journal entries (the unique one among them),
+// made after the documents are written.
+const char *DocumentIndexesSql();
+
 // The statistics database QV_ESTADISTICAS: only its settings table.
 const char *StatisticsSchemaSql();
 

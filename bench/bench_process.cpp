@@ -1,0 +1,69 @@
+#include "bench_process.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+// The figures of the last "ms=T filas=N" line of a floor's standard error.
+void ReadFloorFigures(const QString &errFile, ProcessRun &run) {
+  QFile f(errFile);
+  if (!f.open(QIODevice::ReadOnly)) return;
+  static const QRegularExpression line(QStringLiteral("ms=([0-9.]+) filas=(-?[0-9]+)"));
+  QRegularExpressionMatch last;
+  auto it = line.globalMatch(QString::fromUtf8(f.readAll()));
+  while (it.hasNext()) last = it.next();
+  if (!last.hasMatch()) return;
+  run.workMs = last.captured(1).toDouble();
+  run.rows = last.captured(2).toLong();
+}
+
+}  // namespace
+
+ProcessRun RunProcess(const QStringList &argv, const QString &out) {
+  std::vector<QByteArray> owned;
+  for (const QString &a : argv) owned.push_back(QFile::encodeName(a));
+  std::vector<char *> cargs;
+  for (QByteArray &a : owned) cargs.push_back(a.data());
+  cargs.push_back(nullptr);
+  const QByteArray outName = QFile::encodeName(out);
+  const QByteArray errName = QFile::encodeName(out + QStringLiteral(".err"));
+
+  QElapsedTimer timer;
+  timer.start();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = ::open(outName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) dup2(fd, STDOUT_FILENO);
+    const int efd = ::open(errName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (efd >= 0) dup2(efd, STDERR_FILENO);
+    execv(cargs[0], cargs.data());
+    _exit(127);
+  }
+  ProcessRun run;
+  if (pid < 0) return run;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return run;
+  run.ms = timer.nsecsElapsed() / 1e6;
+  run.peakMiB = usage.ru_maxrss / 1024.0;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  ReadFloorFigures(out + QStringLiteral(".err"), run);
+  return run;
+}
+
+QString Beside(const QString &program) {
+  return QCoreApplication::applicationDirPath() + QLatin1Char('/') + program;
+}
+
+}  // namespace bench
