@@ -36,6 +36,8 @@ int Run(const QStringList &args, std::FILE *out, std::FILE *err) {
       return Marcar(inv, out, err);
     case Verb::Reporte:
       return Reporte(inv, out, err);
+    case Verb::Hoja:
+      return Hoja(inv, out, err);
     case Verb::Help:
       break;
   }

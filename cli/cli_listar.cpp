@@ -1,5 +1,5 @@
 // listar: the documents of the pending (or delivered) list as the screen's query gives them, with the
-// columns the screen shows and the packages, as CSV or JSON.
+// columns the screen shows and the packages, as CSV, JSON or an .xlsx book.
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -115,6 +115,11 @@ int Listar(const Invocation &inv, std::FILE *out, std::FILE *err) {
   QList<QStringList> rows;
   if (!ReadDocumentsOrSay(err, [&] { return ReadRows(q, rows); })) return kDatabaseError;
 
+  if (inv.format == Format::Xlsx) {
+    QStringList captions;
+    for (const Column &c : kColumns) captions << QString::fromUtf8(c.caption);
+    return WriteListXlsx(inv, captions, rows, out, err);
+  }
   if (inv.format == Format::Json) {
     QJsonArray array;
     for (const QStringList &row : rows) {

@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
           unixodbc unixodbc-dev odbcinst tdsodbc libsqlite3-dev libsqliteodbc
-          libgtest-dev poppler-utils fonts-dejavu-core xvfb xauth)
+          libgtest-dev poppler-utils fonts-dejavu-core xvfb xauth
+          libzint-dev libxlsxwriter-dev zbar-tools unzip)
 
 if [ "$(id -u)" = 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
