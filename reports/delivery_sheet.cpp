@@ -234,14 +234,10 @@ private:
     p.setFont(Font(9));
     Text(p, QRectF(0, 38, width_, 13), data_.filtro, Qt::AlignHCenter);
     p.setFont(Font(8, true));
-    const QString titles[Count] = {QStringLiteral("Comprobante / Fecha"),
-                                   QStringLiteral("Cliente"),
-                                   QStringLiteral("Domicilio / Localidad"),
-                                   QStringLiteral("Bultos"),
-                                   QStringLiteral("Kilos"),
-                                   QStringLiteral("M³"),
-                                   QStringLiteral("Importe"),
-                                   QStringLiteral("Código")};
+    const QString titles[Count] = {
+        QStringLiteral("Comprobante"), QStringLiteral("Cliente"), QStringLiteral("Domicilio / Localidad"),
+        QStringLiteral("Bultos"),      QStringLiteral("Kilos"),   QStringLiteral("M³"),
+        QStringLiteral("Importe"),     QStringLiteral("Código")};
     for (int c = 0; c < Count; ++c)
       Text(p, cell(Col(c), 64, 13), titles[c], c >= Bultos && c <= Importe ? Qt::AlignRight : Qt::AlignLeft);
     p.drawLine(QPointF(0, 79), QPointF(width_, 79));

@@ -12,7 +12,7 @@ namespace {
 enum class Seen { Nothing, Date, Integer, Number, Text };
 
 Seen KindOf(const QVariant &v) {
-  if (runtime::TextOf(v).trimmed().isEmpty()) return Seen::Nothing;
+  if (IsEmptyCell(v)) return Seen::Nothing;
   if (v.metaType() == QMetaType::fromType<runtime::Currency>()) return Seen::Number;
   switch (v.typeId()) {
     case QMetaType::QDate:

@@ -76,6 +76,12 @@ QString FormatText(const XlsxColumn &c) {
 
 }  // namespace
 
+bool IsEmptyCell(const QVariant &v) {
+  if (!v.isValid() || v.isNull()) return true;
+  if (v.typeId() == QMetaType::QString) return v.toString().trimmed().isEmpty();
+  return false;
+}
+
 struct XlsxWriter::Book {
   QString path;
   QTemporaryDir work;
@@ -175,7 +181,7 @@ void XlsxWriter::AddRow(const QList<QVariant> &cells) {
   for (int i = 0; i < b.columns.size() && i < cells.size(); ++i) {
     const QVariant value = FieldValue(cells[i]);
     const XlsxColumn &c = b.columns[i];
-    if (runtime::TextOf(value).trimmed().isEmpty()) continue;  // an empty cell stays empty
+    if (IsEmptyCell(value)) continue;
     if (c.kind == XlsxColumn::Date) {
       if (const std::optional<QDateTime> d = DateOf(value)) {
         lxw_datetime when = {d->date().year(),   d->date().month(),

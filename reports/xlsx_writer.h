@@ -23,6 +23,9 @@ struct XlsxProperties {
   QString filtro;  // written as the book's comments
 };
 
+// A cell left empty: never assigned, Null, or blank text.
+bool IsEmptyCell(const QVariant &value);
+
 class XlsxWriter {
 public:
   XlsxWriter();
