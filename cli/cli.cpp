@@ -18,7 +18,8 @@ struct VerbEntry {
   VerbRun run;
 };
 constexpr VerbEntry kRuns[] = {
-    {Verb::Listar, Listar}, {Verb::Marcar, Marcar}, {Verb::Desmarcar, Marcar}, {Verb::Reporte, Reporte}};
+    {Verb::Listar, Listar}, {Verb::Marcar, Marcar}, {Verb::Desmarcar, Marcar}, {Verb::Reporte, Reporte},
+    {Verb::Hoja, Hoja}};
 
 // Runs the verb so that whatever happens to the file, the disk or the connection it ends with a
 // status: an error nobody caught on the way is said once and ends with 2.

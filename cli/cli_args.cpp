@@ -23,7 +23,8 @@ struct VerbName {
 constexpr VerbName kVerbs[] = {{"listar", Verb::Listar},
                                {"marcar", Verb::Marcar},
                                {"desmarcar", Verb::Desmarcar},
-                               {"reporte", Verb::Reporte}};
+                               {"reporte", Verb::Reporte},
+                               {"hoja", Verb::Hoja}};
 
 const QString kFiltros = QStringLiteral(
     "  --entregados               los comprobantes entregados (sin ella, los pendientes)\n"
@@ -88,6 +89,7 @@ QString ReadFilters(const QStringList &args, qsizetype &i, Invocation &inv, bool
   QString *target = ValueOption(a, inv);
   if (!target && a == QLatin1String("--tipos")) target = &tipos;
   if (!target && withFormat && a == QLatin1String("--formato")) target = &formato;
+  if (!target && withFormat && a == QLatin1String("--salida")) target = &inv.salida;
   if (!target) return QStringLiteral("opción desconocida: %1").arg(a);
   // An empty value is refused, not taken as "not given": a script's empty variable is a mistake.
   if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--")) || args[i + 1].trimmed().isEmpty())
@@ -140,9 +142,23 @@ QString CheckFilters(Invocation &inv, const QString &formato, bool withFormat) {
       inv.format = Format::Csv;
     else if (formato.compare(QLatin1String("json"), Qt::CaseInsensitive) == 0)
       inv.format = Format::Json;
+    else if (formato.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
+      inv.format = Format::Xlsx;
     else
-      return QStringLiteral("--formato: %1 no es un formato (csv o json)").arg(Quoted(formato));
+      return QStringLiteral("--formato: %1 no es un formato (csv, json o xlsx)").arg(Quoted(formato));
+    // A book is a file, never the standard output; the texts go there.
+    if (inv.format == Format::Xlsx && inv.salida.isEmpty())
+      return QStringLiteral("--formato xlsx necesita --salida ARCHIVO.xlsx");
+    if (inv.format != Format::Xlsx && !inv.salida.isEmpty())
+      return QStringLiteral("--salida sólo va con --formato xlsx (csv y json van a la salida estándar)");
+    if (!inv.salida.isEmpty()) {
+      if (const QString error = CheckOutputFile(inv.salida, QStringLiteral("ARCHIVO.xlsx, el libro"));
+          !error.isEmpty())
+        return error;
+    }
   }
+  if (inv.verb == Verb::Hoja && f.entregados)
+    return QStringLiteral("--entregados: la hoja de reparto lleva los comprobantes pendientes");
   return {};
 }
 
@@ -190,12 +206,13 @@ Invocation ParseArguments(const QStringList &args) {
       known = true;
     }
   if (!known) {
-    inv.error = QStringLiteral("verbo desconocido: %1 (listar, marcar, desmarcar o reporte; ZDLVcpte --help)")
-                    .arg(args.first());
+    inv.error =
+        QStringLiteral("verbo desconocido: %1 (listar, marcar, desmarcar, reporte u hoja; ZDLVcpte --help)")
+            .arg(args.first());
     return inv;
   }
 
-  const bool filtros = inv.verb == Verb::Listar || inv.verb == Verb::Reporte;
+  const bool filtros = inv.verb == Verb::Listar || inv.verb == Verb::Reporte || inv.verb == Verb::Hoja;
   const bool formato = inv.verb == Verb::Listar;
   QString formatoTexto = QStringLiteral("csv");
   QStringList positional;
@@ -225,9 +242,11 @@ Invocation ParseArguments(const QStringList &args) {
   }
   if (positional.size() < wanted) {
     inv.error = inv.verb == Verb::Reporte ? QStringLiteral("falta SALIDA.pdf, el archivo del reporte")
-                                          : QStringLiteral(
-                                                "falta ARCHIVO, el de las claves (o - para la "
-                                                "entrada estándar)");
+                : inv.verb == Verb::Hoja
+                    ? QStringLiteral("falta SALIDA.pdf, el archivo de la hoja de reparto")
+                    : QStringLiteral(
+                          "falta ARCHIVO, el de las claves (o - para la "
+                          "entrada estándar)");
     return inv;
   }
   if (positional.size() > wanted) {
@@ -239,9 +258,11 @@ Invocation ParseArguments(const QStringList &args) {
     inv.archivo = positional[1];
     inv.error = CheckKeyFile(inv.archivo);
     if (!inv.error.isEmpty()) return inv;
-  } else if (inv.verb == Verb::Reporte) {
+  } else if (inv.verb == Verb::Reporte || inv.verb == Verb::Hoja) {
     inv.salida = positional[1];
-    inv.error = CheckOutputFile(inv.salida, QStringLiteral("SALIDA.pdf, el archivo del reporte"));
+    inv.error = CheckOutputFile(inv.salida, inv.verb == Verb::Hoja
+                                                ? QStringLiteral("SALIDA.pdf, el archivo de la hoja de reparto")
+                                                : QStringLiteral("SALIDA.pdf, el archivo del reporte"));
     if (!inv.error.isEmpty()) return inv;
   }
   if (filtros) inv.error = CheckFilters(inv, formatoTexto, formato);
@@ -261,11 +282,17 @@ QString Usage(Verb verb) {
   switch (verb) {
     case Verb::Listar:
       return QStringLiteral(
-                 "uso: ZDLVcpte listar PARAMETROS [filtros] [--formato csv|json]\n"
+                 "uso: ZDLVcpte listar PARAMETROS [filtros] [--formato csv|json|xlsx] [--salida "
+                 "ARCHIVO.xlsx]\n"
                  "Lista los comprobantes pendientes de entrega (o los entregados) con las columnas de la "
-                 "pantalla y la cantidad de bultos, en la salida estándar.\n"
-                 "CSV: UTF-8, separado por \";\", con una fila de títulos. JSON: una lista de objetos.\n") +
-             kFiltros + QStringLiteral("  --formato csv|json         csv si no se indica\n") + kParametros;
+                 "pantalla, la cantidad de bultos, los kilos y los m3, en la salida estándar.\n"
+                 "CSV: UTF-8, separado por \";\", con una fila de títulos. JSON: una lista de objetos.\n"
+                 "XLSX: un libro de Excel con las celdas tipadas, escrito en ARCHIVO.xlsx.\n") +
+             kFiltros +
+             QStringLiteral(
+                 "  --formato csv|json|xlsx    csv si no se indica\n"
+                 "  --salida ARCHIVO.xlsx      el libro (sólo con --formato xlsx)\n") +
+             kParametros;
     case Verb::Marcar:
       return QStringLiteral(
                  "uso: ZDLVcpte marcar PARAMETROS ARCHIVO|-\n"
@@ -288,15 +315,23 @@ QString Usage(Verb verb) {
                  "Escribe el reporte de control de los comprobantes pendientes (o entregados) en "
                  "SALIDA.pdf.\n") +
              kFiltros + kParametros;
+    case Verb::Hoja:
+      return QStringLiteral(
+                 "uso: ZDLVcpte hoja PARAMETROS SALIDA.pdf [filtros]\n"
+                 "Escribe la hoja de reparto de los comprobantes pendientes en SALIDA.pdf: agrupados por "
+                 "vendedor, cada uno con su código de barras (tipo y número, como lo lee el escáner), y un "
+                 "recuadro para la firma de quien recibe.\n") +
+             kFiltros + kParametros;
     case Verb::Help:
       break;
   }
   return QStringLiteral(
       "uso: ZDLVcpte [PARAMETROS] [--captura ARCHIVO.png]   la pantalla\n"
-      "     ZDLVcpte listar PARAMETROS [filtros] [--formato csv|json]\n"
+      "     ZDLVcpte listar PARAMETROS [filtros] [--formato csv|json|xlsx] [--salida ARCHIVO.xlsx]\n"
       "     ZDLVcpte marcar PARAMETROS ARCHIVO|-\n"
       "     ZDLVcpte desmarcar PARAMETROS ARCHIVO|-\n"
       "     ZDLVcpte reporte PARAMETROS SALIDA.pdf [filtros]\n"
+      "     ZDLVcpte hoja PARAMETROS SALIDA.pdf [filtros]\n"
       "Sin ventana: termina con 0 si se hizo, 1 si los argumentos no sirven (no se toca nada), 2 si falló "
       "la base de datos (no queda nada a medio grabar).\n"
       "ZDLVcpte VERBO --help explica cada uno.\n");

@@ -5,8 +5,8 @@
 
 namespace cli {
 
-enum class Verb { Help, Listar, Marcar, Desmarcar, Reporte };
-enum class Format { Csv, Json };
+enum class Verb { Help, Listar, Marcar, Desmarcar, Reporte, Hoja };
+enum class Format { Csv, Json, Xlsx };
 
 // The listar filters (also the report's); empty texts are left to the screen's defaults.
 struct Filters {
@@ -24,7 +24,7 @@ struct Invocation {
   bool help = false;   // the verb's --help
   QString parametros;  // the parameter string; empty: the login settings
   QString archivo;     // marcar / desmarcar: the key file, "-" for standard input (any readable file)
-  QString salida;      // reporte: the PDF to write
+  QString salida;      // reporte, hoja: the PDF to write; listar --formato xlsx: the book
   Filters filters;
   Format format = Format::Csv;
   QString error;  // one line saying what is wrong; empty when the arguments are good

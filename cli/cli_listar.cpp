@@ -1,6 +1,6 @@
 // listar: the documents of the pending (or delivered) list as the screen's query gives them, with the
-// columns the screen shows, the packages, kilos and cubic metres, as CSV or JSON. Each row is written
-// as it is read: memory does not grow with the list.
+// columns the screen shows, the packages, kilos and cubic metres, as CSV, JSON or an .xlsx book. Each
+// row is written as it is read: memory does not grow with the list.
 #include "ado_constants.h"
 #include "cli_filter.h"
 #include "cli_listing.h"
@@ -96,7 +96,8 @@ int Listar(const Invocation &inv, Session &session, std::FILE *out, std::FILE *e
       delivery::BuildDocumentQuery(ScreenFilter(inv.filters, SelectedTypeEntries(inv.filters)));
   QString sql = ListingStatement(q.sql, inv.filters);
 
-  const std::unique_ptr<RowWriter> writer = MakeRowWriter(inv.format, out);
+  const std::unique_ptr<RowWriter> writer =
+      inv.format == Format::Xlsx ? MakeBookWriter(inv, out, err) : MakeRowWriter(inv.format, out);
   long written = 0;
   bool read = false;
   try {

@@ -83,6 +83,8 @@ std::unique_ptr<RowWriter> MakeRowWriter(Format format, std::FILE *out) {
   switch (format) {
     case Format::Json:
       return std::make_unique<JsonWriter>(out);
+    case Format::Xlsx:
+      return nullptr;
     case Format::Csv:
       break;
   }

@@ -29,7 +29,12 @@ public:
 // The writer of `format` on `out`: CSV (UTF-8, ";" separated, a header row, a field holding ";", a
 // quote or a line break between quotes with its quotes doubled) or JSON (an indented array of
 // objects, keys in alphabetical order, as Qt's JSON writer sets them out).
+// A book (Format::Xlsx) needs its path: nothing here, MakeBookWriter.
 std::unique_ptr<RowWriter> MakeRowWriter(Format format, std::FILE *out);
+
+// listar --formato xlsx: a book at inv.salida, each column typed by its caption, said on `out` where
+// it went once whole; a failure is said on `err`.
+std::unique_ptr<RowWriter> MakeBookWriter(const Invocation &inv, std::FILE *out, std::FILE *err);
 
 // A CSV field as written.
 QString CsvField(const QString &text);

@@ -14,5 +14,6 @@ using VerbRun = int (*)(const Invocation &inv, Session &session, std::FILE *out,
 int Listar(const Invocation &inv, Session &session, std::FILE *out, std::FILE *err);
 int Marcar(const Invocation &inv, Session &session, std::FILE *out, std::FILE *err);  // and desmarcar
 int Reporte(const Invocation &inv, Session &session, std::FILE *out, std::FILE *err);
+int Hoja(const Invocation &inv, Session &session, std::FILE *out, std::FILE *err);
 
 }  // namespace cli

@@ -11,6 +11,7 @@
 #include "config_store.h"
 #include "db_dll.h"
 #include "dialogs.h"
+#include "filter_description.h"
 #include "frm_cec.h"
 #include "report_engine.h"
 #include "runtime_error.h"
@@ -60,7 +61,8 @@ ControlReport BuildControlReport(const ControlReportScreen &s) {
                                   : QStringLiteral(" AND not isnull({v_mv_cpte.fechaentcpte})");
   r.formulas = {pendientes ? QStringLiteral("parametros= '(Comprobantes Pendientes)'")
                            : QStringLiteral("parametros= '(Comprobantes Entregados)'"),
-                QString(), QString(), QString(), QString()};
+                Assignment(QStringLiteral("filtro"), DescribeFilter(WordsOf(s))), QString(), QString(),
+                QString()};
 
   for (const QString &entry : s.tiposSeleccionados) {
     const QString code = db::QuoteSql(entry.right(4).trimmed());

@@ -28,7 +28,7 @@ struct ControlReport {
   QString empresa, encabezado, piePagina, nombreRep;  // "empresa = '…'" and the others
   QList<maker::SelectionCriterion> criterios;         // element 0 empty, 1 to 4 filled
   QString condicionEntrega;  // " AND isnull({v_mv_cpte.fechaentcpte})" or the not form
-  QStringList formulas;      // five: the "parametros" assignment, then empty
+  QStringList formulas;      // five: the "parametros" and "filtro" assignments, then empty
   QString tipos;             // " and ({v_mv_cpte.tc}= 'FA' or …)"; empty when none
 
   // The final selection formula from what the engine built of the criteria.

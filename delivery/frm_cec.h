@@ -14,6 +14,7 @@
 //   toolbar_commands.cpp   Ribbex1's commands and switches
 //   status_progress.cpp    the status bar showing how far a long load or save got
 //   control_report.cpp     the control report and the sheet
+//   delivery_sheet_print.cpp  the "Hoja de reparto" of the pending list (rows in delivery_sheet_rows.h)
 //   field_lookup.cpp       ConsultarCampo (the lookup of "CONSULTAR"; the map in lookup_table_map.cpp)
 //   scan_to_tick.cpp       the scan box: a document's key ticks its row
 //   unsaved_marks.cpp      the question before unsaved ticks are dropped, un-marking one document,
@@ -144,6 +145,9 @@ public:
   delivery::ControlReportScreen PantallaReporte() const;
   // The sheet "Repartos" over the active view; nullptr when it could not be opened (shown).
   maker::SheetWindow *MostrarPlanilla();
+  // The "Hoja de reparto" of the pending list: its ticked rows, or every row when none is ticked.
+  // Returns the PDF written; empty when nothing was printed (said to the operator).
+  QString ImprimirHojaReparto();
 
   void CmdDesmarcar_Click();
   void CargaCpte2();

@@ -24,6 +24,8 @@ void FrmCEC::Ribbex1_Comando(const QString &Key) {
     Inicializa();
   } else if (key == QLatin1String("PLANILLA")) {
     MostrarPlanilla();
+  } else if (key == QLatin1String("HOJA")) {
+    ImprimirHojaReparto();
   } else if (key == QLatin1String("CONSULTAR")) {
     ConsultarCampo();
   } else if (key == QLatin1String("CERRAR")) {

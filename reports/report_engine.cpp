@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <memory>
 
 #include "connection.h"
@@ -55,6 +56,14 @@ QString DateText(const QVariant &v) {
   return runtime::TextOf(value);
 }
 
+// Whether the selection asks for delivered documents (stamped ones) rather than pending ones.
+bool SelectsDelivered(const QString &selection) {
+  static const QRegularExpression delivered(
+      QStringLiteral(R"(\bnot\s+isnull\s*\(\s*\{[^}]*\.fechaentcpte\}\s*\))"),
+      QRegularExpression::CaseInsensitiveOption);
+  return delivered.match(selection).hasMatch();
+}
+
 // A name for this print that no earlier print took: ZDLVcpte_20260315_101500.pdf, then _2, _3...
 QString NewFileName(const QDir &dir, const QString &reportName, const QDateTime &when) {
   const QString base =
@@ -99,7 +108,7 @@ QString ReportEngine::ReportStatement(const QString &reportName, const QString &
               .arg(where.view, kView));
   QString sql = QStringLiteral("SELECT TC, IdComprobante, Fecha, Cuenta, Nombre, Localidad, IdVendedor, ");
   if (conCaja) sql += QStringLiteral("IdCaja, ");
-  sql += QStringLiteral("Kg, BL, M3, Importe FROM ") + kView + QStringLiteral(" with(nolock) ");
+  sql += QStringLiteral("Kg, BL, M3, Importe, fechaentrega FROM ") + kView + QStringLiteral(" with(nolock) ");
   if (!where.sql.isEmpty()) sql += QStringLiteral("WHERE ") + where.sql + QLatin1Char(' ');
   return sql + QStringLiteral("ORDER BY IdVendedor, Fecha, TC, IdComprobante");
 }
@@ -114,8 +123,11 @@ ReportData ReportEngine::ReadReport(const QString &reportName, const QString &se
   data.piePagina = piePagina;
   data.titulo = nombreRep;
   data.impreso = QDateTime::currentDateTime();
-  for (const FormulaAssignment &a : formulas_)
+  for (const FormulaAssignment &a : formulas_) {
     if (a.name.compare(QLatin1String("parametros"), Qt::CaseInsensitive) == 0) data.parametros = a.value;
+    if (a.name.compare(QLatin1String("filtro"), Qt::CaseInsensitive) == 0) data.filtro = a.value;
+  }
+  data.entregados = SelectsDelivered(selection);
 
   db::DB_Dll &cnn = db::SharedConnection();
   QString sql = cnn.SS_TSinonimos(ReportStatement(reportName, selection));
@@ -138,25 +150,55 @@ ReportData ReportEngine::ReadReport(const QString &reportName, const QString &se
     r.bultos = TextToAmount(Text(rs, 8 + k));
     r.m3 = TextToAmount(Text(rs, 9 + k));
     r.importe = TextToAmount(Text(rs, 10 + k));
+    r.entrega = DateText(rs.Fields().Item(11 + k).Value());
     data.rows << r;
     rs.MoveNext();
   }
   rs.Close();
 
+  data.vendedores = ReadSellerNames();
+  return data;
+}
+
+QHash<QString, QString> ReadSellerNames() {
   // Sellers' names where the catalogue has them; without it the codes alone head the groups.
+  QHash<QString, QString> vendedores;
+  db::DB_Dll &cnn = db::SharedConnection();
   try {
     ado::Recordset names;
     names.Open(
         cnn.SS_TSinonimos(QStringLiteral("SELECT IDVENDEDOR, NOMBRE FROM V_TA_VENDEDORES with(nolock) ")),
         cnn.gCnn());
     while (!names.Eof()) {
-      data.vendedores.insert(Text(names, 0).trimmed(), Text(names, 1).trimmed());
+      vendedores.insert(Text(names, 0).trimmed(), Text(names, 1).trimmed());
       names.MoveNext();
     }
   } catch (const runtime::RuntimeError &) {
     cnn.gCnn()->Errors().Clear();
   }
-  return data;
+  return vendedores;
+}
+
+QString ReportEngine::PrintDeliverySheet(const DeliverySheetData &data) {
+  const QString directory = ReportDirectory();
+  if (!QDir().mkpath(directory))
+    Raise(QStringLiteral("No se pudo crear el directorio de reportes %1.").arg(directory));
+  const QString file = NewFileName(QDir(directory), QStringLiteral("HojaReparto"), data.impreso);
+  QString error;
+  if (!WriteDeliverySheet(data, file, &error))
+    Raise(QStringLiteral("No se pudo escribir la hoja de reparto %1: %2").arg(file, error));
+  lastFile_ = file;
+  if (HasDisplay()) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(DeliverySheetPage());
+    printer.setDocName(data.titulo);
+    QPrintPreviewDialog preview(&printer);
+    preview.setWindowTitle(data.titulo);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
+                     [&data](QPrinter *p) { RenderDeliverySheet(data, *p); });
+    preview.exec();
+  }
+  return file;
 }
 
 QString ReportEngine::PrintReport(const QString &reportName, const QStringList &, const QString &selection,

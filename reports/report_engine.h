@@ -4,11 +4,13 @@
 // under the program's directory unless set). The selection formula comes from BuildSelectionFormula
 // (report_formula.h). With a display the PDF is also shown in a print preview, from
 // which the operator prints or saves. Failures raise runtime::RuntimeError with a Spanish text.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include "delivery_sheet.h"
 #include "report_formula.h"
 #include "report_layout.h"
 
@@ -38,6 +40,10 @@ public:
   // The statement PrintReport reads the rows with.
   static QString ReportStatement(const QString &reportName, const QString &selection);
 
+  // Writes the "Hoja de reparto" in the report directory and, with a display, shows it in the
+  // preview. Returns the PDF written.
+  QString PrintDeliverySheet(const DeliverySheetData &data);
+
   QString LastFile() const { return lastFile_; }
 
 private:
@@ -45,6 +51,9 @@ private:
   QList<FormulaAssignment> formulas_;
   QString lastFile_;
 };
+
+// Seller code (trimmed) -> name from the sellers' catalogue; empty where the catalogue is missing.
+QHash<QString, QString> ReadSellerNames();
 
 // The process-wide report engine, made on first use.
 ReportEngine &Reports();

@@ -16,7 +16,8 @@ using runtime::Currency;
 
 // Design units are points; the painter is scaled to the device's resolution.
 constexpr qreal kLine = 12;
-constexpr qreal kHeading = 86;  // company, title, "parametros", heading, column headings
+constexpr qreal kHeading = 98;    // company, title, "parametros", filter, heading, column headings
+constexpr qreal kRuleDrop = 2.5;  // a totals line's text sits this far under its rule
 constexpr qreal kFooter = 22;
 constexpr qreal kGap = 6;  // between columns
 
@@ -31,7 +32,7 @@ QString Amount(const Currency &c, int decimals) {
   return RegionalLocale().toString(c.toDouble(), 'f', decimals);
 }
 
-QList<Column> Columns(bool conCaja) {
+QList<Column> Columns(bool conCaja, bool entregados) {
   QList<Column> c = {
       {QStringLiteral("TC"), 28, false, [](const ReportRow &r) { return r.tc; }},
       {QStringLiteral("Número"), 78, false, [](const ReportRow &r) { return r.numero; }},
@@ -40,6 +41,9 @@ QList<Column> Columns(bool conCaja) {
       {QStringLiteral("Nombre"), 170, false, [](const ReportRow &r) { return r.nombre; }},
       {QStringLiteral("Localidad"), 110, false, [](const ReportRow &r) { return r.localidad; }},
   };
+  // After the text columns, so the totals' label keeps its place.
+  if (entregados)
+    c << Column{QStringLiteral("Entrega"), 54, false, [](const ReportRow &r) { return r.entrega; }};
   if (conCaja) c << Column{QStringLiteral("Caja"), 32, false, [](const ReportRow &r) { return r.caja; }};
   c << Column{QStringLiteral("Kilos"), 58, true, [](const ReportRow &r) { return Amount(r.kg, 2); }}
     << Column{QStringLiteral("Bultos"), 44, true, [](const ReportRow &r) { return Amount(r.bultos, 0); }}
@@ -83,6 +87,20 @@ QList<Group> Groups(const ReportData &data) {
   return groups;
 }
 
+// The grand total would stand alone on a page of its own: the last seller's subtotal and last
+// document go along with it (with the seller's heading, repeated or moved, so none stays last).
+QList<Line> CarriedBeforeGrandTotal(QList<Line> &previous, int group) {
+  QList<Line> carried;
+  while (!previous.isEmpty() && previous.last().kind == Line::Gap) previous.removeLast();
+  if (!previous.isEmpty() && previous.last().kind == Line::Subtotal) carried.prepend(previous.takeLast());
+  if (!previous.isEmpty() && previous.last().kind == Line::Row) carried.prepend(previous.takeLast());
+  if (!previous.isEmpty() && previous.last().kind == Line::GroupHead)
+    carried.prepend(previous.takeLast());
+  else if (!carried.isEmpty() && group >= 0)
+    carried.prepend(Line{Line::GroupHead, group, true});
+  return carried;
+}
+
 QList<QList<Line>> Paginate(const QList<Group> &groups, qreal bodyHeight) {
   const int perPage = qMax(3, int(bodyHeight / kLine));
   QList<Line> lines;
@@ -104,6 +122,12 @@ QList<QList<Line>> Paginate(const QList<Group> &groups, qreal bodyHeight) {
     const int needed = l.kind == Line::GroupHead ? 2 : 1;
     if (used + needed > perPage && used > 0) {
       if (l.kind == Line::Gap) continue;  // no blank line at the top of a page
+      if (l.kind == Line::GrandTotal) {
+        pages.append(CarriedBeforeGrandTotal(pages.last(), group));
+        if (pages[pages.size() - 2].isEmpty()) pages.removeAt(pages.size() - 2);
+        pages.last() << l;
+        continue;
+      }
       pages.append(QList<Line>());
       if ((l.kind == Line::Row || l.kind == Line::Subtotal) && group >= 0)
         pages.last() << Line{Line::GroupHead, group, true};
@@ -131,7 +155,7 @@ public:
     p.scale(scale, device_.logicalDpiY() / 72.0);
     width_ = device_.width() / scale;
     height_ = device_.height() / (device_.logicalDpiY() / 72.0);
-    columns_ = Columns(data_.conCaja);
+    columns_ = Columns(data_.conCaja, data_.entregados);
     // The name gives up what the page lacks (the register column takes room).
     qreal total = -kGap;
     for (const Column &c : columns_) total += c.width + kGap;
@@ -176,14 +200,18 @@ private:
     text(p, QRectF(0, 16, width_, 20), data_.titulo, Qt::AlignHCenter);
     p.setFont(Font(9));
     text(p, QRectF(0, 38, width_, 13), data_.parametros, Qt::AlignHCenter);
-    text(p, QRectF(0, 52, width_, 13), data_.encabezado, Qt::AlignHCenter);
+    p.setFont(Font(8));
+    if (!data_.filtro.isEmpty())
+      text(p, QRectF(0, 51, width_, 12), QStringLiteral("Filtro: ") + data_.filtro, Qt::AlignHCenter);
+    p.setFont(Font(9));
+    text(p, QRectF(0, 64, width_, 13), data_.encabezado, Qt::AlignHCenter);
     p.setFont(Font(8, true));
     qreal x = 0;
     for (const Column &c : columns_) {
-      text(p, QRectF(x, 68, c.width, 13), c.title, c.right ? Qt::AlignRight : Qt::AlignLeft);
+      text(p, QRectF(x, 80, c.width, 13), c.title, c.right ? Qt::AlignRight : Qt::AlignLeft);
       x += c.width + kGap;
     }
-    p.drawLine(QPointF(0, 82), QPointF(width_, 82));
+    p.drawLine(QPointF(0, 94), QPointF(width_, 94));
   }
 
   // The four sums under their columns, and a label across the text columns.
@@ -233,16 +261,17 @@ private:
       case Line::Subtotal: {
         const Group &g = groups[l.index];
         p.setFont(Font(8, true));
-        p.drawLine(QPointF(width_ * 0.55, y + 0.5), QPointF(width_, y + 0.5));
-        sums(p, y,
+        // The rule keeps clear of the document above and of its own figures.
+        p.drawLine(QPointF(width_ * 0.55, y + 1), QPointF(width_, y + 1));
+        sums(p, y + kRuleDrop,
              QStringLiteral("Subtotal vendedor %1: %2 comprobantes").arg(g.vendedor).arg(g.totals.documentos),
              g.totals);
         break;
       }
       case Line::GrandTotal:
         p.setFont(Font(8, true));
-        p.drawLine(QPointF(0, y + 0.5), QPointF(width_, y + 0.5));
-        sums(p, y, QStringLiteral("Total general: %1 comprobantes").arg(grand.documentos), grand);
+        p.drawLine(QPointF(0, y + 1), QPointF(width_, y + 1));
+        sums(p, y + kRuleDrop, QStringLiteral("Total general: %1 comprobantes").arg(grand.documentos), grand);
         break;
       case Line::Empty:
         p.setFont(Font(8));

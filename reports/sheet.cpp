@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -24,6 +25,7 @@
 #include "recordset.h"
 #include "regional_settings.h"
 #include "runtime_error.h"
+#include "sheet_export.h"
 #include "utility.h"
 #include "variant_util.h"
 #include "whole_file_write.h"
@@ -116,6 +118,11 @@ QString SheetModel::text(int row, int column) const {
   return column < r.size() ? CellText(r[column]) : QString();
 }
 
+QVariant SheetModel::value(int row, int column) const {
+  if (row < 0 || row >= order_.size() || column < 0 || column >= headers_.size()) return {};
+  return rows_[order_[row]].value(column);
+}
+
 QVariant SheetModel::data(const QModelIndex &index, int role) const {
   if (!index.isValid() || index.row() >= shown_) return {};
   if (role == Qt::DisplayRole) return text(index.row(), index.column());
@@ -167,6 +174,8 @@ void SheetModel::sort(int column, Qt::SortOrder order) {
     }
     return collator.compare(runtime::TextOf(va), runtime::TextOf(vb));
   };
+  sortColumn_ = column;
+  sortOrder_ = order;
   beginResetModel();
   std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
     const int c = compare(a, b);
@@ -258,6 +267,7 @@ void SheetWindow::Cargar(const QString &viewName, const QString &connectionStrin
     rs.MoveNext();
   }
   rs.Close();
+  vista_ = view;
   model_->load(headers, std::move(rows));
   LblFilas->setText(QStringLiteral("%1 filas").arg(model_->totalRows()));
   ajustarColumnas();
@@ -309,14 +319,20 @@ void SheetWindow::CopiarSeleccion() const {
 
 void SheetWindow::Exportar() {
   const QString suggested = QDir::home().filePath(windowTitle().trimmed().isEmpty()
-                                                      ? QStringLiteral("planilla.csv")
-                                                      : windowTitle().trimmed() + QStringLiteral(".csv"));
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar planilla"), suggested,
-                                                    QStringLiteral("Archivos CSV (*.csv)"));
+                                                      ? QStringLiteral("planilla.xlsx")
+                                                      : windowTitle().trimmed() + QStringLiteral(".xlsx"));
+  QString chosen;
+  QString path =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Exportar planilla"), suggested,
+                                   QStringLiteral("Libro de Excel (*.xlsx);;Archivos CSV (*.csv)"), &chosen);
   if (path.isEmpty()) return;
+  const bool csv = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ||
+                   (chosen.contains(QLatin1String("*.csv")) && QFileInfo(path).suffix().isEmpty());
+  if (!csv && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xlsx");
   QString error;
-  if (!WriteCsv(*model_, path, &error))
-    ui::MsgBox(QStringLiteral("No se pudo exportar la planilla. %1").arg(error), ui::vbExclamation,
+  if (!(csv ? WriteCsv(*model_, path, &error)
+            : WriteXlsx(*model_, path, SheetProperties(*this, vista_), &error)))
+    ui::MsgBox(QStringLiteral("No se pudo exportar la planilla a %1: %2").arg(path, error), ui::vbExclamation,
                windowTitle());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The sheet ("PLANILLA"): a window showing every row of a named view in a sortable grid. The model
 // keeps the rows as read and hands them to the grid in batches as it scrolls; texts are made only
-// for the cells shown. "Exportar…" writes the rows as CSV (UTF-8 with BOM, ";" separated) for a
-// spreadsheet; the selection copies to the clipboard as tab-separated text.
+// for the cells shown. "Exportar…" writes the rows as CSV (UTF-8 with BOM, ";" separated) or as an
+// .xlsx book with typed cells (sheet_export.h); the selection copies to the clipboard as tab-separated text.
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
@@ -38,11 +38,18 @@ public:
   QStringList headers() const { return headers_; }
   // The cell's text as the grid shows it, for any row (shown or not yet), in the current order.
   QString text(int row, int column) const;
+  // The cell's value as read, for any row, in the current order.
+  QVariant value(int row, int column) const;
+  // The column the rows are sorted by (-1: as read) and its direction.
+  int sortColumn() const { return sortColumn_; }
+  Qt::SortOrder sortOrder() const { return sortOrder_; }
 
 private:
   QStringList headers_;
   QList<QList<QVariant>> rows_;
   QList<int> order_;  // display row -> index in rows_
+  int sortColumn_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   int shown_ = 0;
 };
 
@@ -66,7 +73,7 @@ public:
   // The selected cells (their bounding rows and columns) as tab-separated lines.
   QString SelectionText() const;
   void CopiarSeleccion() const;
-  // Asks for a file and exports; a failure is shown to the operator.
+  // Asks for a file and exports as CSV or .xlsx by its extension; a failure is shown to the operator.
   void Exportar();
 
 protected:
@@ -77,6 +84,7 @@ private:
   // Each column as wide as its caption and the rows shown first.
   void ajustarColumnas();
   SheetModel *model_ = nullptr;
+  QString vista_;  // the view read, for the spreadsheet's properties
 };
 
 // Show sheet: opens the window over the view with the caption; it deletes itself when closed.

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
           unixodbc unixodbc-dev odbcinst tdsodbc libsqlite3-dev libsqliteodbc
           libgtest-dev poppler-utils fonts-dejavu-core xvfb xauth
-          dpkg-dev file xdotool scrot sqlite3)
+          dpkg-dev file xdotool scrot sqlite3 libzint-dev libxlsxwriter-dev zbar-tools unzip)
 
 if [ "$(id -u)" = 0 ]; then
   export DEBIAN_FRONTEND=noninteractive

@@ -12,15 +12,21 @@ namespace {
 struct Button {
   const char *key;
   const char *caption;
-  int functionKey;   // VB key code
-  int switchNumber;  // 0: always enabled
+  int functionKey;            // VB key code
+  int switchNumber;           // 0: always enabled
+  const char *tip = nullptr;  // the tooltip's name when the caption is short for it
 };
 
 constexpr Button kButtons[] = {
-    {"NUEVO", "Nuevo", ui::vbKeyF2, 10},      {"GRABAR", "Grabar", ui::vbKeyF3, 11},
-    {"BORRAR", "Borrar", ui::vbKeyF4, 12},    {"CONSULTAR", "Consultar", ui::vbKeyF5, 14},
-    {"REPORTE", "Reporte", ui::vbKeyF6, 15},  {"PLANILLA", "Planilla", ui::vbKeyF7, 0},
-    {"CANCELAR", "Cancelar", ui::vbKeyF8, 0}, {"CERRAR", "Cerrar", ui::vbKeyF12, 0},
+    {"NUEVO", "Nuevo", ui::vbKeyF2, 10},
+    {"GRABAR", "Grabar", ui::vbKeyF3, 11},
+    {"BORRAR", "Borrar", ui::vbKeyF4, 12},
+    {"CONSULTAR", "Consultar", ui::vbKeyF5, 14},
+    {"REPORTE", "Reporte", ui::vbKeyF6, 15},
+    {"PLANILLA", "Planilla", ui::vbKeyF7, 0},
+    {"HOJA", "Hoja", ui::vbKeyF11, 0, "Hoja de reparto"},
+    {"CANCELAR", "Cancelar", ui::vbKeyF8, 0},
+    {"CERRAR", "Cerrar", ui::vbKeyF12, 0},
 };
 constexpr int kFirstSwitch = 10;
 constexpr int kLastSwitch = 17;
@@ -45,7 +51,7 @@ Ribbex::Ribbex(QWidget *parent) : QToolBar(parent) {
     QAction *action = addAction(ToolbarIcon(key), QString::fromUtf8(b.caption));
     action->setObjectName(key);
     action->setData(key);
-    action->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(b.caption), function));
+    action->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(b.tip ? b.tip : b.caption), function));
     connect(action, &QAction::triggered, this, [this, key] { Q_EMIT Comando(key); });
     actions_.insert(key, action);
   }

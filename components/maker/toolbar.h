@@ -2,8 +2,8 @@
 // The maker's toolbar control (Ribbex): one button per command key, each with its own picture and a
 // Spanish tooltip that names its function key. A pressed button or its function key raises Comando
 // with the key text. Switches 10 to 17 enable buttons: 10 NUEVO, 11 GRABAR, 12 BORRAR, 14
-// CONSULTAR, 15 REPORTE; 13, 16 and 17 are kept but drive no button. PLANILLA, CANCELAR and CERRAR
-// are always enabled. The function keys are not shortcuts of their own: the window hands every key
+// CONSULTAR, 15 REPORTE; 13, 16 and 17 are kept but drive no button. PLANILLA, HOJA (the delivery
+// sheet), CANCELAR and CERRAR are always enabled. The function keys are not shortcuts of their own: the window hands every key
 // to KeyDown, so a key is never acted on twice.
 #include <QHash>
 #include <QString>

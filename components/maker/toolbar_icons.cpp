@@ -51,6 +51,13 @@ void draw(QPainter &p, const QString &key) {
     p.drawRect(QRectF(4, 5, 24, 5));
     for (int x : {12, 20}) p.drawLine(x, 10, x, 27);
     for (int y : {16, 21}) p.drawLine(4, y, 28, y);
+  } else if (key == QLatin1String("HOJA")) {
+    // A page with a barcode.
+    sheet(p, Qt::white);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 20, 20));
+    const QPointF bars[] = {{10, 1.5}, {13, 1}, {15, 2}, {18.5, 1}, {20.5, 1.5}, {23, 1}};  // x, width
+    for (const QPointF &bar : bars) p.drawRect(QRectF(bar.x(), 13, bar.y(), 10));
   } else if (key == QLatin1String("CONSULTAR")) {
     // A magnifying glass.
     p.setBrush(QColor(210, 235, 255));

@@ -46,8 +46,11 @@ TEST(ControlReportRequest, NameAssignmentsAndCriteria) {
   EXPECT_EQ(r.encabezado, QStringLiteral("Encabezado = 'Reparto zona norte'"));
   EXPECT_EQ(r.piePagina, QStringLiteral("PiePagina = ''"));
   EXPECT_EQ(r.nombreRep, QStringLiteral("NombreRep = 'Control de Comprobantes Entregados'"));
-  EXPECT_EQ(r.formulas, (QStringList{QStringLiteral("parametros= '(Comprobantes Pendientes)'"), QString(),
-                                     QString(), QString(), QString()}));
+  EXPECT_EQ(r.formulas,
+            (QStringList{QStringLiteral("parametros= '(Comprobantes Pendientes)'"),
+                         QStringLiteral("filtro = 'Fecha: 01/03/2026 a 15/03/2026; Cliente: desde C001; "
+                                        "Vendedor: 1 a 12; Zona: hasta 0000007'"),
+                         QString(), QString(), QString()}));
   ASSERT_EQ(r.criterios.size(), 5);
   EXPECT_TRUE(r.criterios[0].campo.isEmpty());
   struct Expected {
@@ -298,6 +301,7 @@ TEST_F(ControlReportTest, HeadingTotalsAndSubtotals) {
   ASSERT_FALSE(text.isEmpty());
   EXPECT_TRUE(text.contains(QStringLiteral("Control de Comprobantes Pendientes")));
   EXPECT_TRUE(text.contains(QStringLiteral("(Comprobantes Pendientes)")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Filtro: Fecha: desde 01/03/2026")));
   EXPECT_TRUE(text.contains(QStringLiteral("Reparto de O'Brien")));
   EXPECT_TRUE(text.contains(QStringLiteral("Firma del chofer")));
   const QString empresa = shell::Cfg(QStringLiteral("NOMBRE")).trimmed();
@@ -353,6 +357,16 @@ TEST_F(ControlReportTest, LongReportRepeatsTheHeadingsOnEveryPage) {
   EXPECT_EQ(text.count(QStringLiteral("(Comprobantes Entregados)")), pages);
   EXPECT_TRUE(text.contains(QStringLiteral("(continúa)")));
   EXPECT_EQ(DocumentsIn(text).size(), documents);
+  // Each delivered document with its delivery date, after its locality.
+  EXPECT_EQ(text.count(QRegularExpression(QStringLiteral(R"(Localidad\s+Entrega\s+Kilos)"))), pages);
+  for (const QStringList &d : Query(QStringLiteral(
+           "SELECT TC, IdComprobante, fechaentrega FROM V_MV_CPTE WHERE FechaEntCpte IS NOT NULL"))) {
+    const QDate entrega = QDateTime::fromString(d[2].left(10), QStringLiteral("dd/MM/yyyy")).date();
+    const QString shown = entrega.isValid() ? entrega.toString(QStringLiteral("dd/MM/yyyy")) : d[2].left(10);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(%1\s+%2\s.*\s%3\s+[\d.]+\s+\d+)")
+                                                     .arg(d[0], d[1], QRegularExpression::escape(shown)))))
+        << d[1].toStdString() << " " << d[2].toStdString();
+  }
 }
 
 TEST_F(ControlReportTest, RegisterReportAddsTheRegisterOfEachDocument) {

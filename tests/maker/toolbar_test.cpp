@@ -18,7 +18,7 @@ TEST(Ribbex, ButtonsCarryTheirKeyPictureAndFunctionKeyInASpanishTooltip) {
   Ribbex bar;
   EXPECT_EQ(bar.objectName(), QStringLiteral("Ribbex1"));
   EXPECT_EQ(Ribbex::Keys(), (QStringList{"NUEVO", "GRABAR", "BORRAR", "CONSULTAR", "REPORTE", "PLANILLA",
-                                         "CANCELAR", "CERRAR"}));
+                                         "HOJA", "CANCELAR", "CERRAR"}));
   QSet<int> keys;
   for (const QString &key : Ribbex::Keys()) {
     QAction *a = bar.Boton(key);
@@ -32,6 +32,7 @@ TEST(Ribbex, ButtonsCarryTheirKeyPictureAndFunctionKeyInASpanishTooltip) {
   }
   EXPECT_EQ(keys.size(), Ribbex::Keys().size());  // one key per command
   EXPECT_EQ(bar.Boton(QStringLiteral("grabar"))->toolTip(), QStringLiteral("Grabar (F3)"));
+  EXPECT_EQ(bar.Boton(QStringLiteral("HOJA"))->toolTip(), QStringLiteral("Hoja de reparto (F11)"));
   EXPECT_EQ(bar.Boton(QStringLiteral("OTRA")), nullptr);
 }
 
@@ -57,7 +58,7 @@ TEST(Ribbex, SwitchesEnableTheirButtonsAndTheRestStayEnabled) {
   bar.SetSwitch(18, true);
   EXPECT_FALSE(bar.Switch(9));
   EXPECT_FALSE(bar.Switch(18));
-  for (const char *always : {"PLANILLA", "CANCELAR", "CERRAR"})
+  for (const char *always : {"PLANILLA", "HOJA", "CANCELAR", "CERRAR"})
     EXPECT_TRUE(bar.Boton(QLatin1String(always))->isEnabled());
 }
 
