@@ -118,6 +118,8 @@ TEST_F(FieldLookupTest, ConsultarOpensTheLookupOfTheFieldLastFocused) {
   } cases[] = {{2, "NOMBRE"}, {4, "RAZON_SOCIAL"}, {1, nullptr}, {5, "RAZON_SOCIAL"}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.field);
+    f.activateWindow();  // back from the last picker
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.txtFields[c.field]->setFocus();
     ASSERT_TRUE(f.txtFields[c.field]->hasFocus());
     f.CmdGenerar->setFocus();  // the focus moves on; the field stays the last one focused
