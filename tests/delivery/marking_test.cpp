@@ -389,7 +389,8 @@ TEST_F(MarkingTest, CommandsInAnyCaseAndTheOnesThatDoNothing) {
   ASSERT_NE(sheet, nullptr);
   sheet->close();
 
-  // CANCELAR keeps the filter texts and empties the lists.
+  // CANCELAR asks before dropping the tick, keeps the filter texts and empties the lists.
+  dialogs.expect(QStringLiteral("Hay 1 comprobante marcado sin grabar"), ui::vbYes);
   f.Ribbex1_Comando(QStringLiteral("CaNcElAr"));
   EXPECT_EQ(f.Campo(QStringLiteral("FECHA_DESDE"))->text(), kDesde);
   EXPECT_EQ(f.ListView1->Count(), 0);
