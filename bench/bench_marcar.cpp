@@ -1,7 +1,7 @@
 // marcar: the command line's `ZDLVcpte marcar` of K keys of the pending list (--claves K), run as a
 // whole process, against its floor zdlv-floor-update (reads the same keys, one prepared UPDATE in one
 // transaction) as a whole process too; and both with an empty keys file, which is the process's own
-// cost. Wall time and peak resident memory; every round starts from the same pending documents.
+// cost. Wall time and peak resident memory; every run starts with every document pending.
 #include <QFile>
 #include <cstdio>
 
@@ -15,36 +15,14 @@
 
 namespace bench {
 
-namespace {
-
-// The pending documents as they were made, and their return to it.
-class PendingSnapshot {
-public:
-  explicit PendingSnapshot(sqlite3 *db) : db_(db) {
-    sqlite3_exec(db_,
-                 "CREATE TEMP TABLE pendientes AS SELECT rowid AS r FROM MV_CPTE WHERE FechaEntCpte IS NULL",
-                 nullptr, nullptr, nullptr);
-  }
-  void Restore() {
-    sqlite3_exec(db_,
-                 "UPDATE MV_CPTE SET FechaEntCpte = NULL, fechaentrega = NULL WHERE rowid IN (SELECT r FROM "
-                 "temp.pendientes)",
-                 nullptr, nullptr, nullptr);
-  }
-
-private:
-  sqlite3 *db_;
-};
-
-}  // namespace
-
 int Marcar(const QStringList &args, Table &table) {
   const Opening opening("marcar", args, {.documentos = 100000});
   const long long wanted = IntOption(args, QStringLiteral("--claves"), 20000);
   if (!opening.ok() || wanted <= 0) return 2;
   sqlite3 *raw = OpenForWriting(opening.file());
   if (!raw) return 1;
-  PendingSnapshot pending(raw);
+  // Every document pending, at the start and before each run.
+  ResetToPending(raw);
   const QString keys = opening.path(QStringLiteral("claves.txt"));
   const QString none = opening.path(QStringLiteral("vacio.txt"));
   long written = 0;
@@ -65,7 +43,7 @@ int Marcar(const QStringList &args, Table &table) {
   long oursMarked = 0, floorMarked = 0;
   bool ok = true;
   auto timed = [&](int which, const QStringList &argv, long *marked) {
-    pending.Restore();
+    ResetToPending(raw);
     runs[size_t(which)] = RunProcess(argv, out);
     ok = ok && runs[size_t(which)].ok;
     if (marked) *marked = MarkedDocuments(raw) - before;
@@ -87,7 +65,7 @@ int Marcar(const QStringList &args, Table &table) {
           withPeak(2, {program, QStringLiteral("marcar"), opening.processParams(), none}, nullptr),
           withPeak(3, {floorProgram, opening.file(), none}, nullptr),
       });
-  pending.Restore();
+  ResetToPending(raw);
   sqlite3_close(raw);
   std::vector<double> peak;
   for (const std::vector<double> &p : peaks) peak.push_back(Median(p));
@@ -95,8 +73,10 @@ int Marcar(const QStringList &args, Table &table) {
       {QStringLiteral("marcar %1 claves (proceso)").arg(written), medians[0], medians[1], peak[0], peak[1]});
   table.Add({QStringLiteral("marcar sin claves (proceso)"), medians[2], medians[3], peak[2], peak[3]});
   if (!ok || oursMarked != written || floorMarked != written) {
-    std::fprintf(stderr, "marcar: resultados distintos: claves %ld, marcados %ld / %ld (%s)\n", written,
-                 oursMarked, floorMarked, qPrintable(out));
+    std::fprintf(
+        stderr,
+        "marcar: resultados distintos: claves %ld, marcados %ld / %ld (el piso dice %ld), fin %d %d\n",
+        written, oursMarked, floorMarked, runs[1].rows, runs[0].ok, runs[1].ok);
     return 1;
   }
   return 0;

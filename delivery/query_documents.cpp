@@ -15,6 +15,7 @@
 #include "banner_port.h"
 #include "config_store.h"
 #include "connection.h"
+#include "connection_string.h"
 #include "document_columns.h"
 #include "document_packages.h"
 #include "formatting.h"
@@ -95,10 +96,16 @@ DocumentQuery BuildDocumentQuery(const DocumentFilter &f) {
                                                         : QStringLiteral(" order by a.idvendedor");
 
   q.sql = QStringLiteral("SELECT ") + QStringLiteral(" * ") + from + w + state + order + orderSuffix(f.orden);
-  q.packagesSql = QStringLiteral(
-                      "SELECT a.tc, a.idcomprobante, (select sum(i.Cantidad) from V_mv_CpteInsumos i "
-                      "where i.tc = a.tc and i.idcomprobante = a.idcomprobante) as Cantidad ") +
-                  from + w + state;
+  const QString packageSum = QStringLiteral(
+      "(select sum(i.Cantidad) from V_mv_CpteInsumos i where i.tc = a.tc and i.idcomprobante = "
+      "a.idcomprobante)");
+  q.packagesSql = QStringLiteral("SELECT a.tc, a.idcomprobante, ") + packageSum +
+                  QStringLiteral(" as Cantidad ") + from + w + state;
+  q.listedWithPackagesSql =
+      QStringLiteral(
+          "SELECT a.Kg, a.BL, a.M3, a.Importe, a.IdVendedor, a.TC, a.IdComprobante, a.Fecha, "
+          "a.Cuenta, a.Nombre, a.Domicilio, a.Localidad, a.FechaEntCpte, ") +
+      packageSum + QStringLiteral(" as Paquetes ") + from + w + state + order + orderSuffix(f.orden);
   return q;
 }
 
@@ -135,7 +142,7 @@ using delivery::ColumnOf;
 // The recordset's columns that the rows are read from, looked up once.
 struct DocumentColumns {
   int kg, bl, m3, importe, idVendedor, tc, idComprobante, fecha, cuenta, nombre, domicilio, localidad,
-      fechaEntCpte;
+      fechaEntCpte, paquetes;
 };
 
 }  // namespace
@@ -170,6 +177,7 @@ void FrmCEC::CargarCPTE() {
   const int tab = SSTab1->currentIndex();
   ui::ListView *list = tab == TabPendientes ? ListView1 : ListView2;
   QString sentencia, sentenciaBultos;
+  bool conBultos = false;  // the packages come as the recordset's column Paquetes
   db::RecordsetPtr rs;
   // Each listed document's sum of packages by TC and number. A document missing there
   // (the statement failed and the operator went on, or it was added in between) asks on its own.
@@ -186,12 +194,15 @@ void FrmCEC::CargarCPTE() {
       [&] {
         const delivery::DocumentQuery q = delivery::BuildDocumentQuery(FiltroActual());
         shell::G().gCaja = q.caja;
-        sentencia = q.sql;
+        // The embedded engine reads the list and its packages in one pass over the documents; a
+        // server gets the statements as they always were.
+        conBultos = ado::ConnectionString(cnn.gCnn()->ConnectionString()).isEmbedded();
+        sentencia = conBultos ? q.listedWithPackagesSql : q.sql;
         sentenciaBultos = q.packagesSql;
       },
       [&] { cnn.AbrirRecordset(sentencia, rs, cnn.gCnn(), 0, 1, -1, true); },
       [&] {
-        if (!rs || rs->State() == ado::adStateClosed || rs->Eof()) return;
+        if (conBultos || !rs || rs->State() == ado::adStateClosed || rs->Eof()) return;
         paquetesPorDocumento =
             delivery::ReadPackagesByDocument(sentenciaBultos).value_or(delivery::PackagesByDocument());
       },
@@ -217,7 +228,8 @@ void FrmCEC::CargarCPTE() {
                                 ColumnOf(*rs, "Nombre"),
                                 ColumnOf(*rs, "Domicilio"),
                                 ColumnOf(*rs, "Localidad"),
-                                ColumnOf(*rs, "FechaEntCpte")};
+                                ColumnOf(*rs, "FechaEntCpte"),
+                                conBultos ? ColumnOf(*rs, "Paquetes") : -1};
         // A failing statement of a row asks the operator: retry it, go on with the row's next
         // statement, or stop with the rows so far. The row's steps are made once and run per row.
         auto field = [&](int column) { return rs->Fields().Item(column).Value(); };
@@ -267,6 +279,10 @@ void FrmCEC::CargarCPTE() {
               id = value(c.idComprobante);
             },
             [&] {
+              if (c.paquetes >= 0) {
+                paquetes = maker::ValueToInteger(field(c.paquetes));
+                return;
+              }
               const auto found = paquetesPorDocumento ? paquetesPorDocumento->constFind({tc, id})
                                                       : delivery::PackagesByDocument::const_iterator();
               paquetes = paquetesPorDocumento && found != paquetesPorDocumento->cend()

@@ -24,6 +24,9 @@ struct DocumentQuery {
   // Every listed document's key and packages in one statement: the same source and filter as sql,
   // without its order, the package sum as a correlated subquery.
   QString packagesSql;
+  // The embedded engine's one statement for both: the columns the list reads and the package sum
+  // (column Paquetes), with sql's source, filter and order. Never sent to a server.
+  QString listedWithPackagesSql;
   QString caja;  // the register code the query used; empty when the register takes no part
 };
 

@@ -185,8 +185,10 @@ public:
 
 private:
   void text(QPainter &p, const QRectF &r, const QString &s, Qt::Alignment align) {
+    // Measuring a text costs far less than eliding it, and few cells are wider than their column.
     const QFontMetricsF fm(p.font());
-    p.drawText(r, int(align | Qt::AlignVCenter), fm.elidedText(s, Qt::ElideRight, r.width()));
+    const bool tooWide = fm.horizontalAdvance(s) > r.width();
+    p.drawText(r, int(align | Qt::AlignVCenter), tooWide ? fm.elidedText(s, Qt::ElideRight, r.width()) : s);
   }
 
   void heading(QPainter &p) {

@@ -139,6 +139,9 @@ TEST(DocumentQuery, PackagesOfTheListKeepTheFilterAndDropTheOrder) {
   const delivery::DocumentQuery q = BuildDocumentQuery(f);
   ASSERT_TRUE(q.sql.startsWith(QStringLiteral("SELECT  * ")));
   EXPECT_EQ(q.packagesSql, sum + q.sql.mid(10, q.sql.indexOf(QStringLiteral(" order by ")) - 10));
+  // The embedded engine's one statement keeps the list's source, filter and order.
+  const qsizetype tail = q.listedWithPackagesSql.indexOf(QStringLiteral(" as Paquetes ")) + 13;
+  EXPECT_EQ(q.listedWithPackagesSql.mid(tail), q.sql.mid(10));
   f.registrarCaja = false;
   f.tab = 1;
   EXPECT_EQ(BuildDocumentQuery(f).packagesSql,
