@@ -66,8 +66,8 @@ void SameStatementsPrepared(sqlite3 *db, const std::vector<std::pair<QByteArray,
       "SELECT fechaentcpte FROM v_mv_cpte WHERE tc = ?1 AND idcomprobante = ?2",
       "UPDATE v_mv_cpte SET fechaentrega = ?3 WHERE tc = ?1 AND idcomprobante = ?2",
       "SAVEPOINT ado_expecting",
-      "UPDATE v_mv_cpte SET [fechaentcpte] = ?3 WHERE (tc = ?1 AND idcomprobante = ?2) AND [fechaentcpte] IS "
-      "NULL",
+      ("UPDATE v_mv_cpte SET [fechaentcpte] = ?3 WHERE (tc = ?1 AND idcomprobante = ?2) "
+       "AND [fechaentcpte] IS NULL"),
       "RELEASE ado_expecting",
   };
   std::vector<sqlite3_stmt *> statements;
