@@ -25,7 +25,7 @@ QString Quoted(const QString &name) {
 
 // Prepares the condition on a table of the view's name with every referenced column.
 void CheckWithSqlite(const QString &formula, const maker::WhereClause &w) {
-  static const QRegularExpression ref(QStringLiteral("\\{([^}]*)\\}"));
+  static const QRegularExpression ref(QStringLiteral("\\{([^{}]*)\\}"));
   // Only plain names can be references: anything else in braces is inside a quoted text.
   static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
   QStringList columns;
