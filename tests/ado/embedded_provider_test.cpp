@@ -12,6 +12,10 @@
 #include <ctime>
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "ado_test_support.h"
 #include "lock_wait.h"
 #include "lost_file_wait.h"
@@ -424,6 +428,43 @@ TEST_F(EmbeddedProviderTest, AVanishingFileIsALostConnection) {
   EXPECT_EQ(failure([&] { provider_->primaryKey("Vendedores"); }).nativeError, 11);
   provider_->open(ConnectionString("Server=SQLITE;Database=empresa"), {}, {}, 15);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM Vendedores"), 1);
+}
+
+// What `work` returns, run in a process of its own: another workstation on the same file.
+int InOtherProcess(const std::function<int()> &work) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(work());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Whether another process sees this one's shared lock on the database file (SQLite's shared
+// range of bytes), as another workstation would before taking the write-ahead log away.
+bool LockSeenFromOutside(const QByteArray &path) {
+  return InOtherProcess([&] {
+           const int fd = ::open(path.constData(), O_RDWR);
+           struct flock lock {};
+           lock.l_type = F_WRLCK;
+           lock.l_whence = SEEK_SET;
+           lock.l_start = 0x40000000 + 2;  // SQLite's shared range, past its pending and reserved bytes
+           lock.l_len = 510;
+           const int rc = fd < 0 ? -1 : fcntl(fd, F_GETLK, &lock);
+           return rc == 0 && lock.l_type != F_UNLCK ? 1 : 0;
+         }) == 1;
+}
+
+TEST_F(EmbeddedProviderTest, ASecondOpenOfTheFileKeepsTheFirstConnectionsLocks) {
+  const QByteArray path = QFile::encodeName(dir_.file("empresa.db"));
+  run("UPDATE Documentos SET Entregado = 1 WHERE Numero = 10");
+  ASSERT_TRUE(LockSeenFromOutside(path));
+  // The window and a picker each open the file: the look at it before opening must not drop the
+  // locks the first connection holds (closing any handle on a file drops the process's locks).
+  auto second = MakeEmbeddedProvider();
+  second->open(ConnectionString("Server=SQLITE;Database=empresa"), {}, {}, 15);
+  EXPECT_TRUE(LockSeenFromOutside(path));
+  second->close();
+  EXPECT_TRUE(LockSeenFromOutside(path));
 }
 
 TEST_F(EmbeddedProviderTest, NothingIsWrittenToAFileMovedAway) {

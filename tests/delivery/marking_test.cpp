@@ -287,7 +287,9 @@ TEST_F(TwoWorkstationsTest, ALockedDatabaseIsWaitedForWithTheSecondsShownThenSai
   EXPECT_TRUE(shown.contains(
       QStringLiteral("Base de datos bloqueada por otra estación de trabajo, esperando (segundos)... 1 de 2")))
       << shown.join(QLatin1Char('|')).toStdString();
-  EXPECT_TRUE(f.sbStatusBar->currentMessage().isEmpty());  // the wait is over: the text goes
+  // The wait is over: its text goes, and the status bar says that nothing was kept.
+  EXPECT_EQ(f.sbStatusBar->currentMessage(),
+            QStringLiteral("Grabación anulada: no se grabó ningún comprobante."));
   EXPECT_EQ(Stamps(d), (QStringList{QString(), QString()}));
   EXPECT_EQ(f.ListView1->items()->checkedCount(), 1);
 

@@ -1,6 +1,6 @@
 // Fuzz target of the list picker's column layout file CONSULTASLEN.QVL: any file reads without
 // crashing; every line read, written again as the picker writes it, reads back the same fields,
-// and its widths are each a usable width or none.
+// and its widths are each a usable width, 0 (a hidden column) or none.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!back || back->tabla != l.tabla || back->anchos != l.anchos)
       Violated("a written line reads back other fields", l);
     for (const std::optional<double> &w : lookup::AnchosDeLinea(l.anchos))
-      if (w && !(*w > 0 && *w <= 1e6)) Violated("a width out of range", l);
+      if (w && !(*w >= 0 && *w <= 1e6)) Violated("a width out of range", l);  // 0 hides the column
     again += lookup::EscribirLineaAnchos(l).toLatin1() + "\r\n";
   }
   // The file as the picker writes it back.

@@ -2,9 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <sqlite3.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
+#include <vector>
 
 namespace ado::embedded {
 namespace {
@@ -30,19 +34,40 @@ qint64 promisedSize(const QByteArray &header) {
   return qint64(pageSize) * pages;
 }
 
+// The first bytes of the file, read through SQLite's own file layer: closing any other handle on
+// the file would drop every lock this process holds on it (POSIX locks belong to the process), and
+// another workstation could then take the write-ahead log away from an open connection. SQLite's
+// layer keeps such a handle open until the connections on the file let go.
+// Nothing when it cannot be opened; fewer bytes for a shorter file.
 QByteArray headerOf(const QString &path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.read(kHeaderBytes);
+  sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+  if (!vfs) return {};
+  std::vector<char> storage(size_t(vfs->szOsFile));
+  auto *file = reinterpret_cast<sqlite3_file *>(storage.data());
+  const QByteArray name = QFile::encodeName(path);  // lives as long as the handle
+  int flags = 0;
+  const int opened = vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
+  if (opened != SQLITE_OK) {
+    if (file->pMethods) file->pMethods->xClose(file);
+    return {};
+  }
+  QByteArray head;
+  sqlite3_int64 size = 0;
+  if (file->pMethods->xFileSize(file, &size) == SQLITE_OK) {
+    head.resize(int(std::min<sqlite3_int64>(size, kHeaderBytes)));
+    if (!head.isEmpty() && file->pMethods->xRead(file, head.data(), int(head.size()), 0) != SQLITE_OK)
+      head.clear();
+  }
+  file->pMethods->xClose(file);
+  return head;
 }
 
 }  // namespace
 
 QString NotADatabase(const QString &path) {
-  QFile file(path);
-  if (!file.exists()) return {};
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray head = file.read(kHeaderBytes);
+  const QFileInfo info(path);
+  if (!info.exists() || !info.isReadable()) return {};
+  const QByteArray head = headerOf(path);
   if (head.isEmpty()) return QStringLiteral("the file is empty, not a database");
   if (!head.startsWith(QByteArray(kMagic, sizeof kMagic))) return QStringLiteral("file is not a database");
   // Another workstation's checkpoint writes the first page before the file grows to its count:
