@@ -1,43 +1,17 @@
 // hoja and listar --formato xlsx run as the built program on a demo database: the sheet's barcodes
 // read back as the keys listar lists, and the book's cells typed as the columns are.
 #include <QFile>
-#include <QProcess>
 #include <QSet>
 
-#include "../delivery/frm_cec_fixture.h"
+#include "cli_fixture.h"
 #include "printed_codes.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  QString out, err;
-};
+using clitest::Result;
 
-class CliSheetTest : public FrmCecTest {
+class CliSheetTest : public clitest::CliTest {
 protected:
-  void SetUp() override {
-    FrmCecTest::SetUp();
-    program = dir.file(QStringLiteral("ZDLVcpte"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZDLVCPTE_EXE), program));
-  }
-
-  Result run(const QStringList &args) {
-    QProcess p;
-    p.setWorkingDirectory(dir.path());
-    p.start(program, args);
-    Result r;
-    if (!p.waitForFinished(120000)) {
-      p.kill();
-      p.waitForFinished();
-      return r;
-    }
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return r;
-  }
-
   // listar's CSV rows, without the header.
   QList<QStringList> Listed(const QStringList &filters) {
     const Result r = run(QStringList{QStringLiteral("listar"), kDemoParams} + filters);
@@ -47,8 +21,6 @@ protected:
     for (qsizetype i = 1; i < lines.size(); ++i) rows << lines[i].split(QLatin1Char(';'));
     return rows;
   }
-
-  QString program;
 };
 
 const QStringList kFiltro = {QStringLiteral("--desde"), QStringLiteral("01/02/2026")};
