@@ -44,8 +44,8 @@ QPageLayout ReportPage() {
                      QPageLayout::Millimeter);
 }
 
-QString Text(ado::Recordset &rs, int column) {
-  return runtime::TextOf(FieldValue(rs.Fields().Item(column).Value()));
+QString Text(ado::Recordset &rs, const char *column) {
+  return runtime::TextOf(FieldValue(rs.Fields().Item(QLatin1String(column)).Value()));
 }
 
 QString DateText(const QVariant &v) {
@@ -135,22 +135,31 @@ ReportData ReportEngine::ReadReport(const QString &reportName, const QString &se
     sql = cnn.ORACLE_Dicc(sql);
   ado::Recordset rs;
   rs.Open(sql, cnn.gCnn());
-  const int k = data.conCaja ? 1 : 0;
+  // The statement's columns by name, each read at the current row.
+  const auto field = [&rs](const char *name) -> const ado::Field & {
+    return rs.Fields().Item(QLatin1String(name));
+  };
+  const auto text = [](const ado::Field &f) { return runtime::TextOf(FieldValue(f.Value())); };
+  const ado::Field &tc = field("TC"), &numero = field("IdComprobante"), &fecha = field("Fecha"),
+                   &cuenta = field("Cuenta"), &nombre = field("Nombre"), &localidad = field("Localidad"),
+                   &vendedor = field("IdVendedor"), &kg = field("Kg"), &bultos = field("BL"),
+                   &m3 = field("M3"), &importe = field("Importe"), &entrega = field("fechaentrega");
+  const ado::Field *caja = data.conCaja ? &field("IdCaja") : nullptr;
   while (!rs.Eof()) {
     ReportRow r;
-    r.tc = Text(rs, 0);
-    r.numero = Text(rs, 1);
-    r.fecha = DateText(rs.Fields().Item(2).Value());
-    r.cuenta = Text(rs, 3);
-    r.nombre = Text(rs, 4);
-    r.localidad = Text(rs, 5);
-    r.vendedor = Text(rs, 6);
-    if (data.conCaja) r.caja = Text(rs, 7).trimmed();
-    r.kg = TextToAmount(Text(rs, 7 + k));
-    r.bultos = TextToAmount(Text(rs, 8 + k));
-    r.m3 = TextToAmount(Text(rs, 9 + k));
-    r.importe = TextToAmount(Text(rs, 10 + k));
-    r.entrega = DateText(rs.Fields().Item(11 + k).Value());
+    r.tc = text(tc);
+    r.numero = text(numero);
+    r.fecha = DateText(fecha.Value());
+    r.cuenta = text(cuenta);
+    r.nombre = text(nombre);
+    r.localidad = text(localidad);
+    r.vendedor = text(vendedor);
+    if (caja) r.caja = text(*caja).trimmed();
+    r.kg = TextToAmount(text(kg));
+    r.bultos = TextToAmount(text(bultos));
+    r.m3 = TextToAmount(text(m3));
+    r.importe = TextToAmount(text(importe));
+    r.entrega = DateText(entrega.Value());
     data.rows << r;
     rs.MoveNext();
   }
@@ -170,7 +179,7 @@ QHash<QString, QString> ReadSellerNames() {
         cnn.SS_TSinonimos(QStringLiteral("SELECT IDVENDEDOR, NOMBRE FROM V_TA_VENDEDORES with(nolock) ")),
         cnn.gCnn());
     while (!names.Eof()) {
-      vendedores.insert(Text(names, 0).trimmed(), Text(names, 1).trimmed());
+      vendedores.insert(Text(names, "IDVENDEDOR").trimmed(), Text(names, "NOMBRE").trimmed());
       names.MoveNext();
     }
   } catch (const runtime::RuntimeError &) {
