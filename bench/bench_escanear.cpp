@@ -118,6 +118,7 @@ int Escanear(const QStringList &args, Table &table) {
         exitCode = 1;
       }
     }
+    form.CmdDesmarcar_Click();  // nothing left ticked: the window closes without asking
     form.close();
   }
   return exitCode;

@@ -50,13 +50,16 @@ int Grabar(const QStringList &args, Table &table) {
                                                   return run.workMs;
                                                 },
                                             });
+  form.CmdDesmarcar_Click();  // nothing left ticked: the window closes without asking
   form.close();
   sqlite3_close(raw);
   table.Add({QStringLiteral("grabar %1 marcados").arg(listed), medians[0], medians[1]});
   if (listed != pending || marked != listed || floorMarked != listed || form.HuboError ||
       opening.dialogs() > 0) {
-    std::fprintf(stderr, "grabar: resultados distintos: pendientes %ld, marcados %ld, grabados %ld / %ld\n",
-                 pending, listed, marked, floorMarked);
+    std::fprintf(stderr,
+                 "grabar: resultados distintos: pendientes %ld, marcados %ld, grabados %ld / %ld, error %d, "
+                 "dialogos %d\n",
+                 pending, listed, marked, floorMarked, int(form.HuboError), opening.dialogs());
     return 1;
   }
   return 0;
