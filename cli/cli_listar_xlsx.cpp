@@ -58,9 +58,10 @@ public:
   }
 
   bool end() override {
+    const int rows = book_.rows();  // the book forgets its rows once closed
     if (!said(book_.Close(&error_))) return false;
     const QByteArray line = QStringLiteral("listar: %1 comprobantes: %2\n")
-                                .arg(book_.rows())
+                                .arg(rows)
                                 .arg(QFileInfo(inv_.salida).absoluteFilePath())
                                 .toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), out_);

@@ -49,6 +49,7 @@ TEST_F(CliSheetTest, ListarWritesATypedBookWithItsFilter) {
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   const QList<QStringList> rows = Listed(kFiltro);
   ASSERT_GT(rows.size(), 5);
+  EXPECT_TRUE(r.out.startsWith(QStringLiteral("listar: %1 comprobantes: ").arg(rows.size()))) << r.out.toStdString();
   const XlsxBook read = ReadXlsx(book);
   ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
   EXPECT_EQ(read.cells.value(QStringLiteral("A1")).value, QStringLiteral("TC"));
