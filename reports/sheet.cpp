@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "cell_values.h"
 #include "connection.h"
 #include "db_dll.h"
 #include "dialogs.h"
@@ -35,24 +36,11 @@ namespace maker {
 namespace {
 
 bool IsNumber(const QVariant &v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return true;
-    default:
-      return v.metaType() == QMetaType::fromType<runtime::Currency>();
-  }
+  return HeldNumber(v).has_value();
 }
 
 double NumberOf(const QVariant &v) {
-  if (v.metaType() == QMetaType::fromType<runtime::Currency>())
-    return v.value<runtime::Currency>().toDouble();
-  return v.toDouble();
+  return HeldNumber(v).value_or(0);
 }
 
 bool IsDate(const QVariant &v) {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include "cell_values.h"
 #include "currency.h"
 #include "regional_settings.h"
 #include "utility.h"
@@ -24,20 +25,7 @@ constexpr double kMaxWidth = 60;  // characters; longer texts wrap out of sight 
 constexpr lxw_row_t kMaxRows = 1048576;
 
 std::optional<double> NumberOf(const QVariant &v) {
-  if (v.metaType() == QMetaType::fromType<runtime::Currency>())
-    return v.value<runtime::Currency>().toDouble();
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return v.toDouble();
-    default:
-      break;
-  }
+  if (const std::optional<double> held = HeldNumber(v)) return held;
   const QString text = runtime::TextOf(v).trimmed();
   if (text.isEmpty()) return std::nullopt;
   bool ok = false;
