@@ -49,19 +49,10 @@ protected:
     p.start(program, args);
     p.closeWriteChannel();
     p.setReadChannel(channel);
-    Result r;
-    if (!p.waitForReadyRead(60000)) return r;
+    if (!p.waitForReadyRead(60000)) return {};
     QThread::msleep(800);  // the pipe fills and the verb waits on it
     EXPECT_TRUE(QFile::rename(database, movedTo));
-    if (!p.waitForFinished(120000)) {
-      p.kill();
-      p.waitForFinished();
-      return r;
-    }
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return r;
+    return Finished(p);
   }
 
   // What the moved file holds, with what its connection committed into the write-ahead log still

@@ -27,6 +27,21 @@ struct Result {
   QString out, err;
 };
 
+// What a started program said and how it ended, once it has; a run past two minutes is killed and
+// ends with -1.
+inline Result Finished(QProcess &p) {
+  Result r;
+  if (!p.waitForFinished(120000)) {
+    p.kill();
+    p.waitForFinished();
+    return r;
+  }
+  r.out = QString::fromUtf8(p.readAllStandardOutput());
+  r.err = QString::fromUtf8(p.readAllStandardError());
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return r;
+}
+
 class CliTest : public FrmCecTest {
 protected:
   void SetUp() override {
@@ -45,16 +60,7 @@ protected:
     p.start(program, args);
     p.write(input);
     p.closeWriteChannel();
-    Result r;
-    if (!p.waitForFinished(120000)) {
-      p.kill();
-      p.waitForFinished();
-      return r;
-    }
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return r;
+    return Finished(p);
   }
 
   QString keyFile(const QStringList &lines) {

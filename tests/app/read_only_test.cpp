@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "../demo/sqlite_probe.h"
+#include "cli_fixture.h"
 #include "qt_gtest.h"
 #include "utility.h"
 #include "workstation_info.h"
@@ -25,10 +26,7 @@ namespace {
 const QString kParams = QStringLiteral(
     "@Server=SQLITE; @DbName=DEMO; @Usuario=ADMIN; @Password=; @UsuarioLogeado=ADMIN; @Caja=1;");
 
-struct Outcome {
-  int status = -1;
-  QString out, err;
-};
+using Outcome = clitest::Result;
 
 class ReadOnlyProgramFolder : public ::testing::Test {
 protected:
@@ -97,16 +95,7 @@ protected:
                           QStringLiteral("--clear-groups"), QStringLiteral("--"), exe} +
                   args);
     }
-    Outcome r;
-    if (!p.waitForFinished(120000)) {
-      p.kill();
-      p.waitForFinished();
-      return r;
-    }
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return r;
+    return clitest::Finished(p);
   }
 
   QTemporaryDir root;
