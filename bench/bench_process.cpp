@@ -1,7 +1,6 @@
 #include "bench_process.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +30,10 @@ void ReadFloorFigures(const QString &errFile, ProcessRun &run) {
 }  // namespace
 
 ProcessRun RunProcess(const QStringList &argv, const QString &out) {
-  std::vector<QByteArray> owned;
+  // Through zdlv-peak: a process forked from the bench would report the bench's peak memory.
+  const QString peakFile = out + QStringLiteral(".peak");
+  std::vector<QByteArray> owned = {QFile::encodeName(Beside(QStringLiteral("zdlv-peak"))),
+                                   QFile::encodeName(peakFile)};
   for (const QString &a : argv) owned.push_back(QFile::encodeName(a));
   std::vector<char *> cargs;
   for (QByteArray &a : owned) cargs.push_back(a.data());
@@ -53,10 +55,10 @@ ProcessRun RunProcess(const QStringList &argv, const QString &out) {
   ProcessRun run;
   if (pid < 0) return run;
   int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return run;
+  if (waitpid(pid, &status, 0) != pid) return run;
   run.ms = timer.nsecsElapsed() / 1e6;
-  run.peakMiB = usage.ru_maxrss / 1024.0;
+  QFile peak(peakFile);
+  if (peak.open(QIODevice::ReadOnly)) run.peakMiB = peak.readAll().trimmed().toDouble() / 1024.0;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   ReadFloorFigures(out + QStringLiteral(".err"), run);
   return run;
