@@ -1,5 +1,6 @@
 #include "adapter_vocabulary.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -85,24 +86,26 @@ Kind kindOfType(const QString &type) {
 // A literal SQL Server converts to a date, as stored date text; raises NotADate for one that names
 // none.
 void convertLiteral(Token &tok) {
-  // A save writes the same date into every document: the last one converted is kept.
-  thread_local QString lastLiteral, lastConverted;
-  if (!lastLiteral.isNull() && tok.text == lastLiteral) {
-    tok.text = lastConverted;
+  // A save writes the same date and stamp into every document: the texts converted lately are kept.
+  constexpr qsizetype kKept = 64;
+  thread_local QHash<QString, QString> converted;
+  if (const auto found = converted.constFind(tok.text); found != converted.cend()) {
+    tok.text = *found;
     return;
   }
   const QString literal = tok.text;
   const QString value = sql::StringValue(tok);
-  if (ParseStoredDate(value)) return;
-  if (value.trimmed().isEmpty()) {  // SQL Server reads a blank as its day zero
+  if (ParseStoredDate(value)) {
+    // Already stored text: kept as it is.
+  } else if (value.trimmed().isEmpty()) {  // SQL Server reads a blank as its day zero
     tok.text = QStringLiteral("'1900-01-01 00:00:00'");
   } else {
     const auto date = ParseDateValue(value);
     if (!date) throw NotADate{};
     tok.text = sql::QuoteString(StoredDateText(*date));
   }
-  lastLiteral = literal;
-  lastConverted = tok.text;
+  if (converted.size() >= kKept) converted.clear();
+  converted.insert(literal, tok.text);
 }
 
 // Words that start a rewrite, or may (a date call, a table hint): their statements take the
