@@ -66,52 +66,49 @@ bool KeyLookup::find(const QStringList &scanned, QList<KeyMatch> &matches) {
 
 bool KeyLookup::findBatch(const QStringList &batch, QList<KeyMatch> &matches) {
   QStringList keys;  // each key's scanned form; empty for one that cannot name a document
-  QStringList numbers;
   QList<QStringList> rests(types_.size());  // per type, what follows it in the keys it begins
   for (const QString &s : batch) {
     const QString key = delivery::ScanKey(s);
     keys << (CanNameADocument(key) ? key : QString());
     if (keys.last().isEmpty()) continue;
-    numbers << key;
     for (qsizetype t = 0; t < types_.size(); ++t) {
       const QString &type = scanned_[t];
       if (!type.isEmpty() && type.size() < key.size() && key.startsWith(type))
         rests[t] << key.mid(type.size());
     }
   }
+  // A whole key wins over a number alone, as in the scan box: the numbers are looked up only for
+  // the keys no document has whole, which are few when the keys were printed or scanned.
   QHash<QString, KeyMatch> full;                  // type + number -> its first document
   QHash<QString, QPair<int, KeyMatch>> byNumber;  // number -> how many documents have it, one of them
+  QStringList wholeTerms;
+  for (qsizetype t = 0; t < types_.size(); ++t) {
+    if (rests[t].isEmpty()) continue;
+    rests[t].removeDuplicates();
+    wholeTerms << QStringLiteral("(tc = ") + db::QuoteSql(types_[t]) + QStringLiteral(" and idcomprobante in (") +
+                      QuotedList(rests[t]) + QStringLiteral("))");
+  }
+  if (!wholeTerms.isEmpty() &&
+      !readMatches(wholeTerms.join(QStringLiteral(" or ")), [&](const KeyMatch &m, const QString &number) {
+        const QString whole = delivery::ScanKey(m.doc.tc) + number;
+        if (!full.contains(whole)) full.insert(whole, m);  // the first when a key is there twice
+      }))
+    return false;
+  QStringList numbers;
+  for (const QString &key : keys)
+    if (!key.isEmpty() && !full.contains(key)) numbers << key;
   if (!numbers.isEmpty() && !types_.isEmpty()) {
     numbers.removeDuplicates();
-    QString sql = QStringLiteral("select tc, idcomprobante, fechaentcpte from v_mv_cpte where (tc in (") +
-                  allTypes_ + QStringLiteral(") and idcomprobante in (") + QuotedList(numbers) +
-                  QStringLiteral("))");
-    for (qsizetype t = 0; t < types_.size(); ++t) {
-      if (rests[t].isEmpty()) continue;
-      rests[t].removeDuplicates();
-      sql += QStringLiteral(" or (tc = ") + db::QuoteSql(types_[t]) +
-             QStringLiteral(" and idcomprobante in (") + QuotedList(rests[t]) + QStringLiteral("))");
-    }
-    db::DB_Dll &cnn = db::SharedConnection();
-    db::RecordsetPtr rs;
-    cnn.AbrirRecordset(sql, rs, cnn.gCnn(), 0, 1, -1, true);
-    if (!rs || rs->State() == ado::adStateClosed) return false;
-    for (; !rs->Eof(); rs->MoveNext()) {
-      KeyMatch m;
-      m.kind = KeyMatch::Found;
-      m.doc = {Text(*rs, 0), Text(*rs, 1)};
-      m.entregado = !runtime::IsNull(rs->Fields().Item(2).Value());
-      const QString number = delivery::ScanKey(m.doc.idComprobante);
-      const QString whole = delivery::ScanKey(m.doc.tc) + number;
-      if (!full.contains(whole)) full.insert(whole, m);  // the first when a key is there twice
-      auto &seen = byNumber[number];
-      if (++seen.first == 1) seen.second = m;
-    }
-    cnn.CierraRecordset(rs);
+    const QString where = QStringLiteral("tc in (") + allTypes_ + QStringLiteral(") and idcomprobante in (") +
+                          QuotedList(numbers) + QStringLiteral(")");
+    if (!readMatches(where, [&](const KeyMatch &m, const QString &number) {
+          auto &seen = byNumber[number];
+          if (++seen.first == 1) seen.second = m;
+        }))
+      return false;
   }
   for (const QString &key : keys) {
     KeyMatch m;
-    // A whole key wins over a number alone, as in the scan box.
     if (const auto f = full.constFind(key); !key.isEmpty() && f != full.cend()) {
       m = *f;
     } else if (const auto n = byNumber.constFind(key); !key.isEmpty() && n != byNumber.cend()) {
@@ -122,6 +119,24 @@ bool KeyLookup::findBatch(const QStringList &batch, QList<KeyMatch> &matches) {
     }
     matches << m;
   }
+  return true;
+}
+
+bool KeyLookup::readMatches(const QString &where,
+                            const std::function<void(const KeyMatch &, const QString &)> &take) {
+  QString sql = QStringLiteral("select tc, idcomprobante, fechaentcpte from v_mv_cpte where ") + where;
+  db::DB_Dll &cnn = db::SharedConnection();
+  db::RecordsetPtr rs;
+  cnn.AbrirRecordset(sql, rs, cnn.gCnn(), 0, 1, -1, true);
+  if (!rs || rs->State() == ado::adStateClosed) return false;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    KeyMatch m;
+    m.kind = KeyMatch::Found;
+    m.doc = {Text(*rs, 0), Text(*rs, 1)};
+    m.entregado = !runtime::IsNull(rs->Fields().Item(2).Value());
+    take(m, delivery::ScanKey(m.doc.idComprobante));
+  }
+  cnn.CierraRecordset(rs);
   return true;
 }
 

@@ -2,11 +2,12 @@
 // The documents scanned keys name, found in v_mv_cpte by their keys instead of from a list read
 // first: a key is "TC + number", or the number alone when no other document has it (blanks and
 // letter case do not count), as the scan box reads it. The types present are read once; then each
-// batch of keys is one statement of look-ups on the table's key (type, number): the number alone
-// under every type, and the rest of the key under each type it begins with.
+// batch of keys is looked up on the table's key (type, number): the rest of the key under each type
+// it begins with, then, for the keys no document has whole, the number alone under every type.
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "delivery_marking.h"
 
@@ -27,6 +28,8 @@ public:
 
 private:
   bool findBatch(const QStringList &keys, QList<KeyMatch> &matches);
+  // The documents of v_mv_cpte the condition takes, each with its number in the scanned form.
+  bool readMatches(const QString &where, const std::function<void(const KeyMatch &, const QString &)> &take);
 
   QStringList types_;    // as stored
   QStringList scanned_;  // each type in the scanned form, same order
