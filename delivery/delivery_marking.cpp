@@ -36,6 +36,19 @@ QString DeliveryDateStatement(const QString &fecha, const DocumentKey &doc) {
          QLatin1StringView(" and idcomprobante = ") % db::QuoteSql(doc.idComprobante.trimmed());
 }
 
+QString GuardedSaveStatement(const QString &fecha, const QDateTime &sello, const DocumentKey &doc,
+                             bool desmarcar) {
+  const QString donde = QLatin1StringView(" where tc = ") % db::QuoteSql(doc.tc.trimmed()) %
+                        QLatin1StringView(" and idcomprobante = ") % db::QuoteSql(doc.idComprobante.trimmed());
+  if (desmarcar)
+    return QLatin1StringView("update v_mv_cpte set fechaentcpte = null") % donde %
+           QLatin1StringView(" and fechaentcpte is not null");
+  return QLatin1StringView("update v_mv_cpte set fechaentrega = ") % db::QuoteSql(fecha) %
+         QLatin1StringView(", fechaentcpte = ") %
+         db::QuoteSql(sello.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) % donde %
+         QLatin1StringView(" and fechaentcpte is null");
+}
+
 QString SavedNotice(int n, bool unmarked) {
   if (unmarked)
     return n == 1 ? QStringLiteral("Se quitó la fecha de entrega a 1 comprobante.")

@@ -1,6 +1,7 @@
 #pragma once
 // The statements and texts of the delivery marking, as pure functions: the document's row opened for
 // its stamp, the delivery-date update and the notice of documents another workstation got to first.
+#include <QDateTime>
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
@@ -24,6 +25,13 @@ QString StampQuery(const DocumentKey &doc);
 // "update v_mv_cpte set fechaentrega = 'dd/mm/yyyy' where tc = 'FA' and idcomprobante = '...'", the
 // key texts trimmed.
 QString DeliveryDateStatement(const QString &fecha, const DocumentKey &doc);
+
+// The whole save of one document in one statement that changes it only when it is still in the state
+// the save expects: "update v_mv_cpte set fechaentrega = 'dd/mm/yyyy', fechaentcpte = 'dd/mm/yyyy
+// hh:mm:ss' where tc = 'FA' and idcomprobante = '...' and fechaentcpte is null", or for un-marking
+// "update v_mv_cpte set fechaentcpte = null where ... and fechaentcpte is not null".
+QString GuardedSaveStatement(const QString &fecha, const QDateTime &sello, const DocumentKey &doc,
+                             bool desmarcar);
 
 // What the status bar says after a save wrote `n` documents (marked, or un-marked).
 QString SavedNotice(int n, bool unmarked);

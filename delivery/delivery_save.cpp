@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "connection.h"
+#include "connection_string.h"
 #include "db_dll.h"
 #include "error_dialog.h"
 #include "formatting.h"
@@ -102,6 +103,41 @@ SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const 
     return outcome;
   };
 
+  // One document in one statement guarded by its stamp; the row is read only when nothing changed,
+  // to tell a document another workstation got to from one that is gone.
+  auto grabarGuardado = [&](const DocumentKey &doc) {
+    bool grabado = false;
+    const runtime::Step paso = [&] {
+      QString update = GuardedSaveStatement(fecha, valorSello.toDateTime(), doc, desmarcar);
+      long afectados = 0;
+      cnn.EjecutaConsultaSQL(update, &afectados);
+      db::RaiseReportedError(*connection);
+      // A lost link re-opened by the statement runner wrote the document outside the transaction.
+      if (!transaccion->Intact()) perdida = true;
+      if (afectados > 0) {
+        grabado = true;
+        if (perdida) throw runtime::ExitRoutine{};
+        return;
+      }
+      db::RecordsetPtr rs;
+      QString sql = StampQuery(doc);
+      cnn.AbrirRecordset(sql, rs, connection, 0, 1, -1, true);
+      if (!rs || rs->State() == ado::adStateClosed)
+        throw runtime::RuntimeError(runtime::err::ObjectClosed,
+                                    QStringLiteral("No se pudo leer el comprobante ") + doc.tc.trimmed() +
+                                        QStringLiteral(" ") + doc.idComprobante.trimmed());
+      (rs->Eof() ? out.missing : out.skipped).append(doc);
+      cnn.CierraRecordset(rs);
+      if (perdida) throw runtime::ExitRoutine{};
+    };
+    const runtime::StepsOutcome outcome = runtime::RunSteps({paso}, handler);
+    if (grabado) out.saved.append(doc);
+    return outcome;
+  };
+  // The embedded engine takes the guarded statement; a server gets the statements as it always did.
+  const bool guardado =
+      !options.serverStatements && ado::ConnectionString(connection->ConnectionString()).isEmbedded();
+
   const std::vector<runtime::Step> steps = {
       [&] {
         if (desmarcar) return;
@@ -115,7 +151,7 @@ SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const 
       [&] { transaccion.emplace(*connection); },
       [&] {
         for (qsizetype i = 0; i < docs.size(); ++i) {
-          const runtime::StepsOutcome outcome = grabarDocumento(docs[i]);
+          const runtime::StepsOutcome outcome = guardado ? grabarGuardado(docs[i]) : grabarDocumento(docs[i]);
           if (perdida) throw runtime::ExitRoutine{};
           if (outcome.left) {
             dejado = true;

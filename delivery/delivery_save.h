@@ -18,6 +18,9 @@ struct SaveOptions {
   // Leaving after a failed write commits the documents done so far (the screen); otherwise nothing
   // of the save is kept.
   bool keepDoneOnLeave = true;
+  // Each document's row read, then written, as a server gets it, also on the embedded engine, which
+  // otherwise writes each document in one statement guarded by its stamp.
+  bool serverStatements = false;
 };
 
 struct SaveOutcome {

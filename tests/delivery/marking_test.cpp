@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "connection.h"
+#include "delivery_save.h"
 #include "document_columns.h"
 #include "formatting.h"
 #include "frm_cec_fixture.h"
@@ -164,6 +165,47 @@ TEST_F(MarkingTest, ADeletedDocumentIsNamedAndTheOthersAreSaved) {
   EXPECT_FALSE(f.HuboError);
   EXPECT_EQ(Stamps(kept).value(1), Today());
   EXPECT_TRUE(Stamps(gone).isEmpty());
+}
+
+// Both ways of writing a document (one statement guarded by its stamp on the embedded engine, the row
+// read then written on a server) save, skip and miss the same documents, and un-mark alike.
+TEST_F(MarkingTest, BothWaysOfWritingSaveSkipAndMissTheSameDocuments) {
+  FrmCEC &f = listed();
+  for (const bool serverStatements : {false, true}) {
+    SCOPED_TRACE(serverStatements ? "server" : "guarded");
+    const int first = serverStatements ? 3 : 0;
+    const Doc saved = At(f.ListView1, first), other = At(f.ListView1, first + 1),
+              gone = At(f.ListView1, first + 2);
+    auto key = [](const Doc &d) { return delivery::DocumentKey{d.first, d.second}; };
+    Execute(QStringLiteral("UPDATE MV_CPTE SET FechaEntCpte = '2026-03-14 09:30:00' WHERE TC = '%1' AND "
+                           "IdComprobante = '%2'")
+                .arg(other.first, other.second));
+    const QStringList otherBefore = Stamps(other);
+    for (const char *table : {"MV_CPTEINSUMOS", "MV_CPTE"})
+      Execute(QStringLiteral("DELETE FROM %1 WHERE TC = '%2' AND IdComprobante = '%3'")
+                  .arg(QLatin1String(table), gone.first, gone.second));
+    delivery::SaveOptions options;
+    options.serverStatements = serverStatements;
+
+    const delivery::SaveOutcome marked =
+        delivery::SaveDeliveries({key(saved), key(other), key(gone)}, delivery::SaveMode::Mark, options);
+    EXPECT_TRUE(marked.committed);
+    EXPECT_FALSE(marked.failed);
+    EXPECT_EQ(marked.saved, QList<delivery::DocumentKey>{key(saved)});
+    EXPECT_EQ(marked.skipped, QList<delivery::DocumentKey>{key(other)});
+    EXPECT_EQ(marked.missing, QList<delivery::DocumentKey>{key(gone)});
+    EXPECT_FALSE(Stamps(saved).value(0).isEmpty());
+    EXPECT_EQ(Stamps(saved).value(1), Today());
+    EXPECT_EQ(Stamps(other), otherBefore);
+
+    const delivery::SaveOutcome unmarked =
+        delivery::SaveDeliveries({key(saved), key(other), key(gone)}, delivery::SaveMode::Unmark, options);
+    EXPECT_TRUE(unmarked.committed);
+    EXPECT_EQ(unmarked.saved, (QList<delivery::DocumentKey>{key(saved), key(other)}));
+    EXPECT_EQ(unmarked.missing, QList<delivery::DocumentKey>{key(gone)});
+    EXPECT_EQ(Stamps(saved), (QStringList{QString(), Today()}));  // the date stays
+    EXPECT_EQ(Stamps(other).value(0), QString());
+  }
 }
 
 // A failing delivery date: the error dialog, the error flag, and per answer what stays written.
