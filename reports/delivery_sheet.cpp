@@ -1,7 +1,5 @@
 #include "delivery_sheet.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -10,6 +8,7 @@
 #include <optional>
 
 #include "barcode.h"
+#include "page_text.h"
 #include "regional_settings.h"
 
 namespace maker {
@@ -35,20 +34,6 @@ constexpr qreal kGap = 6;
 
 QString Amount(const Currency &c, int decimals) {
   return RegionalLocale().toString(c.toDouble(), 'f', decimals);
-}
-
-QFont Font(qreal size, bool bold = false) {
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setPixelSize(qRound(size));
-  f.setBold(bold);
-  return f;
-}
-
-void Text(QPainter &p, const QRectF &r, const QString &s, Qt::Alignment align) {
-  const QFontMetricsF fm(p.font());
-  const QString shown =
-      fm.horizontalAdvance(s) <= r.width() ? s : fm.elidedText(s, Qt::ElideRight, r.width());
-  p.drawText(r, int(align | Qt::AlignVCenter), shown);
 }
 
 struct Totals {
@@ -223,23 +208,23 @@ private:
   QRectF cell(Col c, qreal y, qreal h) const { return QRectF(x_of_[c], y, width_of_[c], h); }
 
   void heading(QPainter &p) {
-    p.setFont(Font(10, true));
-    Text(p, QRectF(0, 0, width_ * 0.6, 14), data_.empresa, Qt::AlignLeft);
-    p.setFont(Font(8));
-    Text(p, QRectF(width_ * 0.6, 0, width_ * 0.4, 14),
+    text_.setFont(p, 10, true);
+    text_.draw(p, QRectF(0, 0, width_ * 0.6, 14), data_.empresa, Qt::AlignLeft);
+    text_.setFont(p, 8);
+    text_.draw(p, QRectF(width_ * 0.6, 0, width_ * 0.4, 14),
          QStringLiteral("Impreso: ") + data_.impreso.toString(QStringLiteral("dd/MM/yyyy hh:mm")),
          Qt::AlignRight);
-    p.setFont(Font(14, true));
-    Text(p, QRectF(0, 16, width_, 20), data_.titulo, Qt::AlignHCenter);
-    p.setFont(Font(9));
-    Text(p, QRectF(0, 38, width_, 13), data_.filtro, Qt::AlignHCenter);
-    p.setFont(Font(8, true));
+    text_.setFont(p, 14, true);
+    text_.draw(p, QRectF(0, 16, width_, 20), data_.titulo, Qt::AlignHCenter);
+    text_.setFont(p, 9);
+    text_.draw(p, QRectF(0, 38, width_, 13), data_.filtro, Qt::AlignHCenter);
+    text_.setFont(p, 8, true);
     const QString titles[Count] = {
         QStringLiteral("Comprobante"), QStringLiteral("Cliente"), QStringLiteral("Domicilio / Localidad"),
         QStringLiteral("Bultos"),      QStringLiteral("Kilos"),   QStringLiteral("M³"),
         QStringLiteral("Importe"),     QStringLiteral("Código")};
     for (int c = 0; c < Count; ++c)
-      Text(p, cell(Col(c), 64, 13), titles[c], c >= Bultos && c <= Importe ? Qt::AlignRight : Qt::AlignLeft);
+      text_.draw(p, cell(Col(c), 64, 13), titles[c], c >= Bultos && c <= Importe ? Qt::AlignRight : Qt::AlignLeft);
     p.drawLine(QPointF(0, 79), QPointF(width_, 79));
   }
 
@@ -249,31 +234,31 @@ private:
   }
 
   void figures(QPainter &p, qreal y, qreal h, const Totals &t) {
-    Text(p, cell(Bultos, y, h), Amount(t.bultos, 0), Qt::AlignRight);
-    Text(p, cell(Kilos, y, h), Amount(t.kg, 2), Qt::AlignRight);
-    Text(p, cell(M3, y, h), Amount(t.m3, 3), Qt::AlignRight);
-    Text(p, cell(Importe, y, h), Amount(t.importe, 2), Qt::AlignRight);
+    text_.draw(p, cell(Bultos, y, h), Amount(t.bultos, 0), Qt::AlignRight);
+    text_.draw(p, cell(Kilos, y, h), Amount(t.kg, 2), Qt::AlignRight);
+    text_.draw(p, cell(M3, y, h), Amount(t.m3, 3), Qt::AlignRight);
+    text_.draw(p, cell(Importe, y, h), Amount(t.importe, 2), Qt::AlignRight);
   }
 
   void row(QPainter &p, int index, qreal y) {
     const DeliverySheetRow &r = data_.rows[index];
     const qreal line = 11, top = y + 3;
-    p.setFont(Font(8, true));
-    Text(p, cell(Comprobante, top, line), r.tc.trimmed() + QLatin1Char(' ') + r.numero.trimmed(),
+    text_.setFont(p, 8, true);
+    text_.draw(p, cell(Comprobante, top, line), r.tc.trimmed() + QLatin1Char(' ') + r.numero.trimmed(),
          Qt::AlignLeft);
-    Text(p, cell(Cliente, top, line), r.nombre.trimmed(), Qt::AlignLeft);
-    p.setFont(Font(8));
-    Text(p, cell(Comprobante, top + line, line), r.fecha.trimmed(), Qt::AlignLeft);
-    Text(p, cell(Cliente, top + line, line), QStringLiteral("Cuenta ") + r.cuenta.trimmed(), Qt::AlignLeft);
-    Text(p, cell(Domicilio, top, line), r.domicilio.trimmed(), Qt::AlignLeft);
-    Text(p, cell(Domicilio, top + line, line), r.localidad.trimmed(), Qt::AlignLeft);
+    text_.draw(p, cell(Cliente, top, line), r.nombre.trimmed(), Qt::AlignLeft);
+    text_.setFont(p, 8);
+    text_.draw(p, cell(Comprobante, top + line, line), r.fecha.trimmed(), Qt::AlignLeft);
+    text_.draw(p, cell(Cliente, top + line, line), QStringLiteral("Cuenta ") + r.cuenta.trimmed(), Qt::AlignLeft);
+    text_.draw(p, cell(Domicilio, top, line), r.domicilio.trimmed(), Qt::AlignLeft);
+    text_.draw(p, cell(Domicilio, top + line, line), r.localidad.trimmed(), Qt::AlignLeft);
     Totals one;
     one.add(r);
     figures(p, top, line, one);
     const qreal left = x_of_[Codigo] + kQuietModules * kModule;
     DrawBarcode(p, barcodes_[index], QPointF(left, top), kModule, kBarHeight);
-    p.setFont(Font(8));
-    Text(p, QRectF(left, top + kBarHeight, barcodes_[index].modules * kModule, kKeyText), r.clave,
+    text_.setFont(p, 8);
+    text_.draw(p, QRectF(left, top + kBarHeight, barcodes_[index].modules * kModule, kKeyText), r.clave,
          Qt::AlignHCenter);
     p.save();
     p.setPen(QPen(QColor(190, 190, 190), 0.5));
@@ -282,8 +267,8 @@ private:
   }
 
   void groupEnd(QPainter &p, const Group &g, qreal y) {
-    p.setFont(Font(8, true));
-    Text(p, QRectF(0, y + 2, x_of_[Bultos] - kGap, kSubtotalHeight - 2),
+    text_.setFont(p, 8, true);
+    text_.draw(p, QRectF(0, y + 2, x_of_[Bultos] - kGap, kSubtotalHeight - 2),
          QStringLiteral("Vendedor %1: %2 comprobantes").arg(g.vendedor).arg(g.totals.documentos),
          Qt::AlignRight);
     figures(p, y + 2, kSubtotalHeight - 2, g.totals);
@@ -295,14 +280,14 @@ private:
     const qreal third = box.width() / 3;
     p.drawLine(QPointF(box.left() + third, box.top()), QPointF(box.left() + third, box.bottom()));
     p.drawLine(QPointF(box.left() + 2 * third, box.top()), QPointF(box.left() + 2 * third, box.bottom()));
-    p.setFont(Font(8));
-    Text(p, QRectF(box.left() + 4, box.top() + 2, third - 8, 11), QStringLiteral("Firma del receptor"),
+    text_.setFont(p, 8);
+    text_.draw(p, QRectF(box.left() + 4, box.top() + 2, third - 8, 11), QStringLiteral("Firma del receptor"),
          Qt::AlignLeft);
-    Text(p, QRectF(box.left() + third + 4, box.top() + 2, third - 8, 11), QStringLiteral("Aclaración"),
+    text_.draw(p, QRectF(box.left() + third + 4, box.top() + 2, third - 8, 11), QStringLiteral("Aclaración"),
          Qt::AlignLeft);
-    Text(p, QRectF(box.left() + 2 * third + 4, box.top() + 2, third - 8, 11),
+    text_.draw(p, QRectF(box.left() + 2 * third + 4, box.top() + 2, third - 8, 11),
          QStringLiteral("Fecha de entrega"), Qt::AlignLeft);
-    Text(p, QRectF(box.left() + 2 * third + 4, box.bottom() - 16, third - 8, 12),
+    text_.draw(p, QRectF(box.left() + 2 * third + 4, box.bottom() - 16, third - 8, 12),
          QStringLiteral("______ / ______ / __________"), Qt::AlignLeft);
     p.restore();
   }
@@ -310,8 +295,8 @@ private:
   void block(QPainter &p, const Block &b, qreal y) {
     switch (b.kind) {
       case Block::Head:
-        p.setFont(Font(9, true));
-        Text(p, QRectF(0, y + 2, width_, kHeadHeight - 2),
+        text_.setFont(p, 9, true);
+        text_.draw(p, QRectF(0, y + 2, width_, kHeadHeight - 2),
              QStringLiteral("Vendedor: ") + sellerName(groups_[b.group].vendedor) +
                  (b.continued ? QStringLiteral(" (continúa)") : QString()),
              Qt::AlignLeft);
@@ -323,15 +308,15 @@ private:
         groupEnd(p, groups_[b.group], y);
         break;
       case Block::Total:
-        p.setFont(Font(8, true));
+        text_.setFont(p, 8, true);
         p.drawLine(QPointF(0, y + 2), QPointF(width_, y + 2));
-        Text(p, QRectF(0, y + 4, x_of_[Bultos] - kGap, kTotalHeight - 4),
+        text_.draw(p, QRectF(0, y + 4, x_of_[Bultos] - kGap, kTotalHeight - 4),
              QStringLiteral("Total: %1 comprobantes").arg(grand_.documentos), Qt::AlignRight);
         figures(p, y + 4, kTotalHeight - 4, grand_);
         break;
       case Block::Empty:
-        p.setFont(Font(8));
-        Text(p, QRectF(0, y, width_, kHeadHeight), QStringLiteral("No hay comprobantes para repartir."),
+        text_.setFont(p, 8);
+        text_.draw(p, QRectF(0, y, width_, kHeadHeight), QStringLiteral("No hay comprobantes para repartir."),
              Qt::AlignLeft);
         break;
     }
@@ -340,8 +325,8 @@ private:
   void footer(QPainter &p, int page, int pages) {
     const qreal y = height_ - kFooter + 6;
     p.drawLine(QPointF(0, y - 2), QPointF(width_, y - 2));
-    p.setFont(Font(8));
-    Text(p, QRectF(width_ * 0.75, y, width_ * 0.25, 14),
+    text_.setFont(p, 8);
+    text_.draw(p, QRectF(width_ * 0.75, y, width_ * 0.25, 14),
          QStringLiteral("Página %1 de %2").arg(page).arg(pages), Qt::AlignRight);
   }
 
@@ -353,6 +338,7 @@ private:
   Totals grand_;
   qreal width_ = 0, height_ = 0;
   qreal x_of_[Count] = {}, width_of_[Count] = {};
+  PageText text_;
 };
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "report_layout.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <functional>
 
+#include "page_text.h"
 #include "regional_settings.h"
 
 namespace maker {
@@ -137,13 +136,6 @@ QList<QList<Line>> Paginate(const QList<Group> &groups, qreal bodyHeight) {
   return pages;
 }
 
-QFont Font(qreal size, bool bold = false) {
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setPixelSize(qRound(size));
-  f.setBold(bold);
-  return f;
-}
-
 class Painter {
 public:
   Painter(const ReportData &data, QPagedPaintDevice &device) : data_(data), device_(device) {}
@@ -184,30 +176,26 @@ public:
   }
 
 private:
-  void text(QPainter &p, const QRectF &r, const QString &s, Qt::Alignment align) {
-    // Measuring a text costs far less than eliding it, and few cells are wider than their column.
-    const QFontMetricsF fm(p.font());
-    const bool tooWide = fm.horizontalAdvance(s) > r.width();
-    p.drawText(r, int(align | Qt::AlignVCenter), tooWide ? fm.elidedText(s, Qt::ElideRight, r.width()) : s);
-  }
+  void text(QPainter &p, const QRectF &r, const QString &s, Qt::Alignment align) { text_.draw(p, r, s, align); }
+  void font(QPainter &p, int size, bool bold = false) { text_.setFont(p, size, bold); }
 
   void heading(QPainter &p) {
-    p.setFont(Font(10, true));
+    font(p, 10, true);
     text(p, QRectF(0, 0, width_ * 0.6, 14), data_.empresa, Qt::AlignLeft);
-    p.setFont(Font(8));
+    font(p, 8);
     text(p, QRectF(width_ * 0.6, 0, width_ * 0.4, 14),
          QStringLiteral("Impreso: ") + data_.impreso.toString(QStringLiteral("dd/MM/yyyy hh:mm")),
          Qt::AlignRight);
-    p.setFont(Font(14, true));
+    font(p, 14, true);
     text(p, QRectF(0, 16, width_, 20), data_.titulo, Qt::AlignHCenter);
-    p.setFont(Font(9));
+    font(p, 9);
     text(p, QRectF(0, 38, width_, 13), data_.parametros, Qt::AlignHCenter);
-    p.setFont(Font(8));
+    font(p, 8);
     if (!data_.filtro.isEmpty())
       text(p, QRectF(0, 51, width_, 12), QStringLiteral("Filtro: ") + data_.filtro, Qt::AlignHCenter);
-    p.setFont(Font(9));
+    font(p, 9);
     text(p, QRectF(0, 64, width_, 13), data_.encabezado, Qt::AlignHCenter);
-    p.setFont(Font(8, true));
+    font(p, 8, true);
     qreal x = 0;
     for (const Column &c : columns_) {
       text(p, QRectF(x, 80, c.width, 13), c.title, c.right ? Qt::AlignRight : Qt::AlignLeft);
@@ -244,14 +232,14 @@ private:
   void body(QPainter &p, const Line &l, qreal y, const QList<Group> &groups, const Totals &grand) {
     switch (l.kind) {
       case Line::GroupHead:
-        p.setFont(Font(8, true));
+        font(p, 8, true);
         text(p, QRectF(0, y, width_, kLine),
              QStringLiteral("Vendedor: ") + sellerName(groups[l.index].vendedor) +
                  (l.continued ? QStringLiteral(" (continúa)") : QString()),
              Qt::AlignLeft);
         break;
       case Line::Row: {
-        p.setFont(Font(8));
+        font(p, 8);
         const ReportRow &r = data_.rows[l.index];
         qreal x = 0;
         for (const Column &c : columns_) {
@@ -262,7 +250,7 @@ private:
       }
       case Line::Subtotal: {
         const Group &g = groups[l.index];
-        p.setFont(Font(8, true));
+        font(p, 8, true);
         // The rule keeps clear of the document above and of its own figures.
         p.drawLine(QPointF(width_ * 0.55, y + 1), QPointF(width_, y + 1));
         sums(p, y + kRuleDrop,
@@ -271,12 +259,12 @@ private:
         break;
       }
       case Line::GrandTotal:
-        p.setFont(Font(8, true));
+        font(p, 8, true);
         p.drawLine(QPointF(0, y + 1), QPointF(width_, y + 1));
         sums(p, y + kRuleDrop, QStringLiteral("Total general: %1 comprobantes").arg(grand.documentos), grand);
         break;
       case Line::Empty:
-        p.setFont(Font(8));
+        font(p, 8);
         text(p, QRectF(0, y, width_, kLine),
              QStringLiteral("No hay comprobantes para los criterios elegidos."), Qt::AlignLeft);
         break;
@@ -288,7 +276,7 @@ private:
   void footer(QPainter &p, int page, int pages) {
     const qreal y = height_ - kFooter + 6;
     p.drawLine(QPointF(0, y - 2), QPointF(width_, y - 2));
-    p.setFont(Font(8));
+    font(p, 8);
     text(p, QRectF(0, y, width_ * 0.75, 14), data_.piePagina, Qt::AlignLeft);
     text(p, QRectF(width_ * 0.75, y, width_ * 0.25, 14),
          QStringLiteral("Página %1 de %2").arg(page).arg(pages), Qt::AlignRight);
@@ -298,6 +286,7 @@ private:
   QPagedPaintDevice &device_;
   QList<Column> columns_;
   qreal width_ = 0, height_ = 0;
+  PageText text_;
 };
 
 }  // namespace
