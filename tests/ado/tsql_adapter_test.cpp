@@ -301,18 +301,41 @@ TEST(TsqlAdapter, PlainUpdatesComeOutAsTheFullAdaptationWritesThem) {
       return QStringLiteral("241");
     }
   };
-  const QStringList heads = {"update v_mv_cpte set ", "UPDATE  mv_cpte  SET ", " Update Clientes set ",
+  const QStringList heads = {"update v_mv_cpte set ",   "UPDATE  mv_cpte  SET ",   " Update Clientes set ",
                              "update [v_mv_cpte] set ", "update dbo.mv_cpte set ", "update v_mv_cpte a set ",
-                             "update where set ", "update isnull set "};
-  const QStringList sets = {"fechaentrega = '13/12/2026'", "FechaEntCpte='2026-12-13 10:11:12'",
-                            "Alta = ''", "Alta = '  '", "Alta = 'abc'", "Nombre = 'O''Brien'",
-                            "fecha = '31/02/2026', Nombre = 'x'", "Alta = '1/2/24' , Codigo = '   1'",
-                            "Alta = N'1/2/24'", "Saldo = 1", "Alta = ?", "left = 'a'"};
+                             "update where set ",       "update isnull set "};
+  const QStringList sets = {"fechaentrega = '13/12/2026'",
+                            "FechaEntCpte='2026-12-13 10:11:12'",
+                            "Alta = ''",
+                            "Alta = '  '",
+                            "Alta = 'abc'",
+                            "Nombre = 'O''Brien'",
+                            "fecha = '31/02/2026', Nombre = 'x'",
+                            "Alta = '1/2/24' , Codigo = '   1'",
+                            "Alta = N'1/2/24'",
+                            "Saldo = 1",
+                            "Alta = ?",
+                            "left = 'a'",
+                            "FechaEntCpte = null",
+                            "fechaentrega = '13/12/2026', FechaEntCpte = '13/12/2026 10:11:12'",
+                            "FechaEntCpte = nullo"};
   const QStringList wheres = {" where tc = 'FA' and idcomprobante = '0001000000015'",
-                              " WHERE Nombre = 'it''s'  AND  Alta = '31/12/2023'", " where Fecha = '1/11/2023'",
-                              " where tc = 'FA'", " where tc = 'FA' or tc = 'NC'", " where tc = 'FA';",
-                              " where (tc = 'FA')", " where tc = 'FA' -- x", "where tc = 'FA'", "",
-                              " where tc = 'FA'  ", " where tc = 'FA' and"};
+                              " WHERE Nombre = 'it''s'  AND  Alta = '31/12/2023'",
+                              " where Fecha = '1/11/2023'",
+                              " where tc = 'FA'",
+                              " where tc = 'FA' or tc = 'NC'",
+                              " where tc = 'FA';",
+                              " where (tc = 'FA')",
+                              " where tc = 'FA' -- x",
+                              "where tc = 'FA'",
+                              "",
+                              " where tc = 'FA'  ",
+                              " where tc = 'FA' and",
+                              " where tc = 'FA' and FechaEntCpte is null",
+                              " where tc = 'FA' and FechaEntCpte IS NOT NULL",
+                              " where tc = 'FA' and FechaEntCpte is",
+                              " where FechaEntCpte = null",
+                              " where tc = 'FA' and FechaEntCpte is not 'x'"};
   int taken = 0;
   for (const QString &head : heads)
     for (const QString &set : sets)
@@ -323,8 +346,8 @@ TEST(TsqlAdapter, PlainUpdatesComeOutAsTheFullAdaptationWritesThem) {
         ++taken;
         EXPECT_EQ(*plain, adaptedOrError(sql, &dates, true)) << sql.toStdString();
       }
-  // The well-formed ones (eight assignments, five conditions) of the first three heads, and no other.
-  EXPECT_EQ(taken, 3 * 8 * 5);
+  // The well-formed ones (ten assignments, seven conditions) of the first three heads, and no other.
+  EXPECT_EQ(taken, 3 * 10 * 7);
   EXPECT_EQ(plainOrError(QStringLiteral("update v_mv_cpte set FechaEntCpte = '13/12/2026' where tc = 'FA' "
                                         "and idcomprobante = '0001000000015'")),
             QStringLiteral("update v_mv_cpte set FechaEntCpte = '2026-12-13 00:00:00' where tc = 'FA' and "

@@ -1,5 +1,5 @@
-// A one-table UPDATE of plain assignments, as a save writes one per document, adapted without
-// tokenizing the whole statement.
+// A one-table UPDATE of plain assignments and conditions, as a save writes one per document, adapted
+// without tokenizing the whole statement.
 #include <QVarLengthArray>
 
 #include "adapter_vocabulary.h"
@@ -37,13 +37,26 @@ std::optional<QString> AdaptPlainUpdate(const QString &sql, DateColumns *dates) 
   };
   QVarLengthArray<Literal, 8> literals;
   QStringView table;
-  // column = 'text', with nothing but blanks around the "=".
-  auto pair = [&] {
+  // "column = 'text'", with nothing but blanks around the "="; assigned, "column = null" too; as a
+  // condition, "column is [not] null" too.
+  auto pair = [&](bool assignment) {
     const QStringView column = name();
     spaces();
-    if (column.isEmpty() || i >= n || s[i] != u'=') return false;
+    if (column.isEmpty() || i >= n) return false;
+    if (!assignment && s[i] != u'=') {
+      if (!keyword(QLatin1StringView("is")) || !spaces()) return false;
+      const qsizetype at = i;
+      if (!keyword(QLatin1StringView("not")) || !spaces()) i = at;
+      return keyword(QLatin1StringView("null"));
+    }
+    if (s[i] != u'=') return false;
     ++i;
     spaces();
+    if (assignment) {
+      const qsizetype at = i;
+      if (keyword(QLatin1StringView("null"))) return true;
+      i = at;
+    }
     const qsizetype from = i;
     const qsizetype length = i < n && s[i] == u'\'' ? sql::QuotedLength(sql, i, u'\'') : 0;
     if (length == 0) return false;
@@ -55,7 +68,7 @@ std::optional<QString> AdaptPlainUpdate(const QString &sql, DateColumns *dates) 
   spaces();
   if (!keyword(QLatin1StringView("update")) || !spaces()) return std::nullopt;
   table = name();
-  if (table.isEmpty() || !spaces() || !keyword(QLatin1StringView("set")) || !spaces() || !pair())
+  if (table.isEmpty() || !spaces() || !keyword(QLatin1StringView("set")) || !spaces() || !pair(true))
     return std::nullopt;
   for (;;) {
     const qsizetype before = i;
@@ -66,11 +79,11 @@ std::optional<QString> AdaptPlainUpdate(const QString &sql, DateColumns *dates) 
     }
     ++i;
     spaces();
-    if (!pair()) return std::nullopt;
+    if (!pair(true)) return std::nullopt;
   }
-  if (!spaces() || !keyword(QLatin1StringView("where")) || !spaces() || !pair()) return std::nullopt;
+  if (!spaces() || !keyword(QLatin1StringView("where")) || !spaces() || !pair(false)) return std::nullopt;
   while (spaces() && i < n)
-    if (!keyword(QLatin1StringView("and")) || !spaces() || !pair()) return std::nullopt;
+    if (!keyword(QLatin1StringView("and")) || !spaces() || !pair(false)) return std::nullopt;
   if (i < n) return std::nullopt;
 
   QString out;
