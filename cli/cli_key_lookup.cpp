@@ -85,8 +85,8 @@ bool KeyLookup::findBatch(const QStringList &batch, QList<KeyMatch> &matches) {
   for (qsizetype t = 0; t < types_.size(); ++t) {
     if (rests[t].isEmpty()) continue;
     rests[t].removeDuplicates();
-    wholeTerms << QStringLiteral("(tc = ") + db::QuoteSql(types_[t]) + QStringLiteral(" and idcomprobante in (") +
-                      QuotedList(rests[t]) + QStringLiteral("))");
+    wholeTerms << QStringLiteral("(tc = ") + db::QuoteSql(types_[t]) +
+                      QStringLiteral(" and idcomprobante in (") + QuotedList(rests[t]) + QStringLiteral("))");
   }
   if (!wholeTerms.isEmpty() &&
       !readMatches(wholeTerms.join(QStringLiteral(" or ")), [&](const KeyMatch &m, const QString &number) {

@@ -39,7 +39,8 @@ QString DeliveryDateStatement(const QString &fecha, const DocumentKey &doc) {
 QString GuardedSaveStatement(const QString &fecha, const QDateTime &sello, const DocumentKey &doc,
                              bool desmarcar) {
   const QString donde = QLatin1StringView(" where tc = ") % db::QuoteSql(doc.tc.trimmed()) %
-                        QLatin1StringView(" and idcomprobante = ") % db::QuoteSql(doc.idComprobante.trimmed());
+                        QLatin1StringView(" and idcomprobante = ") %
+                        db::QuoteSql(doc.idComprobante.trimmed());
   if (desmarcar)
     return QLatin1StringView("update v_mv_cpte set fechaentcpte = null") % donde %
            QLatin1StringView(" and fechaentcpte is not null");

@@ -1,6 +1,7 @@
 // The save of delivery marks, one transaction: per document it reads the row, writes the delivery
-// date (when marking) and the stamp, so a document gets both or neither. A failure asks retry /
-// next / leave through the dialog service.
+// date (when marking) and the stamp, so a document gets both or neither; the embedded engine does the
+// same in one statement guarded by the stamp. A failure asks retry / next / leave through the dialog
+// service.
 #include "delivery_save.h"
 
 #include <QDateTime>
@@ -27,6 +28,12 @@ namespace {
 int AvisarErrorGrabacion(const runtime::RuntimeError &e) {
   maker::SetMousePointer(0);
   return shell::TraducirErrorActualizacion(e, QString());
+}
+
+runtime::RuntimeError NoSePudoLeer(const DocumentKey &doc) {
+  return runtime::RuntimeError(runtime::err::ObjectClosed, QStringLiteral("No se pudo leer el comprobante ") +
+                                                               doc.tc.trimmed() + QStringLiteral(" ") +
+                                                               doc.idComprobante.trimmed());
 }
 
 }  // namespace
@@ -65,10 +72,7 @@ SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const 
       } else {
         QString sql = StampQuery(doc);
         cnn.AbrirRecordset(sql, rs, connection, 2, 3, -1, true);
-        if (!rs || rs->State() == ado::adStateClosed)
-          throw runtime::RuntimeError(runtime::err::ObjectClosed,
-                                      QStringLiteral("No se pudo leer el comprobante ") + doc.tc.trimmed() +
-                                          QStringLiteral(" ") + doc.idComprobante.trimmed());
+        if (!rs || rs->State() == ado::adStateClosed) throw NoSePudoLeer(doc);
         if (rs->Eof()) {
           out.missing.append(doc);
           throw runtime::ExitRoutine{};
@@ -122,10 +126,7 @@ SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const 
       db::RecordsetPtr rs;
       QString sql = StampQuery(doc);
       cnn.AbrirRecordset(sql, rs, connection, 0, 1, -1, true);
-      if (!rs || rs->State() == ado::adStateClosed)
-        throw runtime::RuntimeError(runtime::err::ObjectClosed,
-                                    QStringLiteral("No se pudo leer el comprobante ") + doc.tc.trimmed() +
-                                        QStringLiteral(" ") + doc.idComprobante.trimmed());
+      if (!rs || rs->State() == ado::adStateClosed) throw NoSePudoLeer(doc);
       (rs->Eof() ? out.missing : out.skipped).append(doc);
       cnn.CierraRecordset(rs);
       if (perdida) throw runtime::ExitRoutine{};

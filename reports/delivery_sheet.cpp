@@ -212,8 +212,8 @@ private:
     text_.draw(p, QRectF(0, 0, width_ * 0.6, 14), data_.empresa, Qt::AlignLeft);
     text_.setFont(p, 8);
     text_.draw(p, QRectF(width_ * 0.6, 0, width_ * 0.4, 14),
-         QStringLiteral("Impreso: ") + data_.impreso.toString(QStringLiteral("dd/MM/yyyy hh:mm")),
-         Qt::AlignRight);
+               QStringLiteral("Impreso: ") + data_.impreso.toString(QStringLiteral("dd/MM/yyyy hh:mm")),
+               Qt::AlignRight);
     text_.setFont(p, 14, true);
     text_.draw(p, QRectF(0, 16, width_, 20), data_.titulo, Qt::AlignHCenter);
     text_.setFont(p, 9);
@@ -224,7 +224,8 @@ private:
         QStringLiteral("Bultos"),      QStringLiteral("Kilos"),   QStringLiteral("M³"),
         QStringLiteral("Importe"),     QStringLiteral("Código")};
     for (int c = 0; c < Count; ++c)
-      text_.draw(p, cell(Col(c), 64, 13), titles[c], c >= Bultos && c <= Importe ? Qt::AlignRight : Qt::AlignLeft);
+      text_.draw(p, cell(Col(c), 64, 13), titles[c],
+                 c >= Bultos && c <= Importe ? Qt::AlignRight : Qt::AlignLeft);
     p.drawLine(QPointF(0, 79), QPointF(width_, 79));
   }
 
@@ -245,11 +246,12 @@ private:
     const qreal line = 11, top = y + 3;
     text_.setFont(p, 8, true);
     text_.draw(p, cell(Comprobante, top, line), r.tc.trimmed() + QLatin1Char(' ') + r.numero.trimmed(),
-         Qt::AlignLeft);
+               Qt::AlignLeft);
     text_.draw(p, cell(Cliente, top, line), r.nombre.trimmed(), Qt::AlignLeft);
     text_.setFont(p, 8);
     text_.draw(p, cell(Comprobante, top + line, line), r.fecha.trimmed(), Qt::AlignLeft);
-    text_.draw(p, cell(Cliente, top + line, line), QStringLiteral("Cuenta ") + r.cuenta.trimmed(), Qt::AlignLeft);
+    text_.draw(p, cell(Cliente, top + line, line), QStringLiteral("Cuenta ") + r.cuenta.trimmed(),
+               Qt::AlignLeft);
     text_.draw(p, cell(Domicilio, top, line), r.domicilio.trimmed(), Qt::AlignLeft);
     text_.draw(p, cell(Domicilio, top + line, line), r.localidad.trimmed(), Qt::AlignLeft);
     Totals one;
@@ -259,7 +261,7 @@ private:
     DrawBarcode(p, barcodes_[index], QPointF(left, top), kModule, kBarHeight);
     text_.setFont(p, 8);
     text_.draw(p, QRectF(left, top + kBarHeight, barcodes_[index].modules * kModule, kKeyText), r.clave,
-         Qt::AlignHCenter);
+               Qt::AlignHCenter);
     p.save();
     p.setPen(QPen(QColor(190, 190, 190), 0.5));
     p.drawLine(QPointF(0, y + kRowHeight - 0.5), QPointF(width_, y + kRowHeight - 0.5));
@@ -269,8 +271,8 @@ private:
   void groupEnd(QPainter &p, const Group &g, qreal y) {
     text_.setFont(p, 8, true);
     text_.draw(p, QRectF(0, y + 2, x_of_[Bultos] - kGap, kSubtotalHeight - 2),
-         QStringLiteral("Vendedor %1: %2 comprobantes").arg(g.vendedor).arg(g.totals.documentos),
-         Qt::AlignRight);
+               QStringLiteral("Vendedor %1: %2 comprobantes").arg(g.vendedor).arg(g.totals.documentos),
+               Qt::AlignRight);
     figures(p, y + 2, kSubtotalHeight - 2, g.totals);
     // The receiver signs and dates the group's delivery.
     const QRectF box(0, y + kSubtotalHeight + 4, width_, kSignatureHeight);
@@ -282,13 +284,13 @@ private:
     p.drawLine(QPointF(box.left() + 2 * third, box.top()), QPointF(box.left() + 2 * third, box.bottom()));
     text_.setFont(p, 8);
     text_.draw(p, QRectF(box.left() + 4, box.top() + 2, third - 8, 11), QStringLiteral("Firma del receptor"),
-         Qt::AlignLeft);
+               Qt::AlignLeft);
     text_.draw(p, QRectF(box.left() + third + 4, box.top() + 2, third - 8, 11), QStringLiteral("Aclaración"),
-         Qt::AlignLeft);
+               Qt::AlignLeft);
     text_.draw(p, QRectF(box.left() + 2 * third + 4, box.top() + 2, third - 8, 11),
-         QStringLiteral("Fecha de entrega"), Qt::AlignLeft);
+               QStringLiteral("Fecha de entrega"), Qt::AlignLeft);
     text_.draw(p, QRectF(box.left() + 2 * third + 4, box.bottom() - 16, third - 8, 12),
-         QStringLiteral("______ / ______ / __________"), Qt::AlignLeft);
+               QStringLiteral("______ / ______ / __________"), Qt::AlignLeft);
     p.restore();
   }
 
@@ -297,9 +299,9 @@ private:
       case Block::Head:
         text_.setFont(p, 9, true);
         text_.draw(p, QRectF(0, y + 2, width_, kHeadHeight - 2),
-             QStringLiteral("Vendedor: ") + sellerName(groups_[b.group].vendedor) +
-                 (b.continued ? QStringLiteral(" (continúa)") : QString()),
-             Qt::AlignLeft);
+                   QStringLiteral("Vendedor: ") + sellerName(groups_[b.group].vendedor) +
+                       (b.continued ? QStringLiteral(" (continúa)") : QString()),
+                   Qt::AlignLeft);
         break;
       case Block::Row:
         row(p, b.row, y);
@@ -311,13 +313,13 @@ private:
         text_.setFont(p, 8, true);
         p.drawLine(QPointF(0, y + 2), QPointF(width_, y + 2));
         text_.draw(p, QRectF(0, y + 4, x_of_[Bultos] - kGap, kTotalHeight - 4),
-             QStringLiteral("Total: %1 comprobantes").arg(grand_.documentos), Qt::AlignRight);
+                   QStringLiteral("Total: %1 comprobantes").arg(grand_.documentos), Qt::AlignRight);
         figures(p, y + 4, kTotalHeight - 4, grand_);
         break;
       case Block::Empty:
         text_.setFont(p, 8);
         text_.draw(p, QRectF(0, y, width_, kHeadHeight), QStringLiteral("No hay comprobantes para repartir."),
-             Qt::AlignLeft);
+                   Qt::AlignLeft);
         break;
     }
   }
@@ -327,7 +329,7 @@ private:
     p.drawLine(QPointF(0, y - 2), QPointF(width_, y - 2));
     text_.setFont(p, 8);
     text_.draw(p, QRectF(width_ * 0.75, y, width_ * 0.25, 14),
-         QStringLiteral("Página %1 de %2").arg(page).arg(pages), Qt::AlignRight);
+               QStringLiteral("Página %1 de %2").arg(page).arg(pages), Qt::AlignRight);
   }
 
   const DeliverySheetData &data_;

@@ -41,7 +41,8 @@ void PageText::draw(QPainter &p, const QRectF &r, const QString &s, Qt::Alignmen
     width = m.widths.insert(s, m.metrics.horizontalAdvance(s));
   }
   const bool tooWide = *width > r.width();
-  p.drawText(r, int(align | Qt::AlignVCenter), tooWide ? m.metrics.elidedText(s, Qt::ElideRight, r.width()) : s);
+  p.drawText(r, int(align | Qt::AlignVCenter),
+             tooWide ? m.metrics.elidedText(s, Qt::ElideRight, r.width()) : s);
 }
 
 }  // namespace maker

@@ -176,7 +176,9 @@ public:
   }
 
 private:
-  void text(QPainter &p, const QRectF &r, const QString &s, Qt::Alignment align) { text_.draw(p, r, s, align); }
+  void text(QPainter &p, const QRectF &r, const QString &s, Qt::Alignment align) {
+    text_.draw(p, r, s, align);
+  }
   void font(QPainter &p, int size, bool bold = false) { text_.setFont(p, size, bold); }
 
   void heading(QPainter &p) {
