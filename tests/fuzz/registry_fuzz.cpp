@@ -3,6 +3,7 @@
 // fields (white space around them dropped alike by the writer and the reader).
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
@@ -33,19 +34,24 @@ bool Writable(const QStringList &fields) {
   return true;
 }
 
+// The registration writes its file whole and synced: in memory where the system offers a folder
+// there, so that the fuzzer is not held by the disk.
+QString ProgramFolder() {
+  const QString shm = QStringLiteral("/dev/shm");
+  const QString pattern = QStringLiteral("/zdlv-fuzz-registry-XXXXXX");
+  static QTemporaryDir dir(QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm + pattern
+                                                                                  : QDir::tempPath() + pattern);
+  if (!dir.isValid()) std::abort();
+  return dir.path();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static QTemporaryDir dir;
-  runtime::SetProgramDir(dir.path());
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("BASES.TXT"));
-  {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
-    file.write(reinterpret_cast<const char *>(data), qint64(size));
-  }
-  const QList<RegistryRecord> records = login::ReadRegistry(path);
-  QFile::remove(path);
+  runtime::SetProgramDir(ProgramFolder());
+  // The file reader's own reading of the contents.
+  const QList<RegistryRecord> records =
+      login::ParseRegistry(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
 
   for (const RegistryRecord &r : records) {
     QStringList trimmed;
