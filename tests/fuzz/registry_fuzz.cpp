@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const QList<RegistryRecord> records =
       login::ParseRegistry(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
 
+  int registrations = 0;
   for (const RegistryRecord &r : records) {
     QStringList trimmed;
     for (const QString &f : Fields(r)) trimmed << f.trimmed();
@@ -61,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       const QStringList back = Fields(login::ParseRegistryLine(login::RegistryLine(r)));
       if (back != trimmed) Violated("a written line reads back other fields", trimmed, back);
     }
-    // The whole registration, file included; the read password stands for a typed one.
+    // The whole registration, file included; the read password stands for a typed one. Each
+    // starts from no file, so the first few records of an input reach every case: a file written
+    // for each of hundreds of blank-ish lines only slowed the fuzzer down.
+    if (++registrations > 4) continue;
     const QString password = r.password;
     try {
       login::GrabarConexion(r.nombre, r.baseDatos, r.usuario, password, r.servidor);
