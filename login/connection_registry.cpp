@@ -78,18 +78,22 @@ QString RegistryLine(const RegistryRecord &r) {
       .join(QLatin1Char(','));
 }
 
-QList<RegistryRecord> ReadRegistry(const QString &path) {
+QList<RegistryRecord> ParseRegistry(const QByteArray &contents) {
   QList<RegistryRecord> records;
-  QFile file(path);
-  if (!file.exists()) return records;
-  if (!file.open(QIODevice::ReadOnly)) fileError(path, QStringLiteral("No se puede leer"));
-  const QString text = QString::fromLatin1(file.readAll());
+  const QString text = QString::fromLatin1(contents);
   for (QString line : text.split(QLatin1Char('\n'))) {
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     if (line.trimmed().isEmpty()) continue;
     records.append(ParseRegistryLine(line));
   }
   return records;
+}
+
+QList<RegistryRecord> ReadRegistry(const QString &path) {
+  QFile file(path);
+  if (!file.exists()) return {};
+  if (!file.open(QIODevice::ReadOnly)) fileError(path, QStringLiteral("No se puede leer"));
+  return ParseRegistry(file.readAll());
 }
 
 void GrabarConexion(const QString &nombre, const QString &baseDatos, const QString &usuario,

@@ -34,6 +34,9 @@ QString RegistryFieldError(const QString &what, const QString &value);
 // dropped (as the reader drops it), separated by commas. The fields must pass RegistryFieldError.
 QString RegistryLine(const RegistryRecord &record);
 
+// The records of the file's contents in order, blank lines left out.
+QList<RegistryRecord> ParseRegistry(const QByteArray &contents);
+
 // The records of the file in order, blank lines left out. A missing file gives none; a file that
 // exists and cannot be read raises run-time error 75.
 QList<RegistryRecord> ReadRegistry(const QString &path);

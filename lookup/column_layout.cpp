@@ -75,8 +75,12 @@ QList<std::optional<double>> AnchosDeLinea(const QString &anchos) {
     // (text, a sign) must never hide one.
     std::optional<double> ancho;
     if (!entrada.isEmpty() && entrada.at(0).isDigit()) {
-      const double w = maker::TextToAmount(entrada).toDouble();
-      if (w < 1e6) ancho = float(w);
+      // A number too long to be an amount overflows: as damaged as any width past 1e6.
+      try {
+        const double w = maker::TextToAmount(entrada).toDouble();
+        if (w < 1e6) ancho = float(w);
+      } catch (const runtime::RuntimeError &) {
+      }
     }
     lista << ancho;
     resto = resto.mid(p + 1);
@@ -84,16 +88,19 @@ QList<std::optional<double>> AnchosDeLinea(const QString &anchos) {
   return lista;
 }
 
-QList<LineaAnchos> LeerArchivoAnchos(const QString &ruta) {
+QList<LineaAnchos> LeerTextoAnchos(const QByteArray &texto) {
   QList<LineaAnchos> lineas;
-  QFile f(ruta);
-  if (!f.open(QIODevice::ReadOnly)) return lineas;
-  const QList<QByteArray> crudas = f.readAll().split('\n');
-  for (QByteArray cruda : crudas) {
+  for (QByteArray cruda : texto.split('\n')) {
     if (cruda.endsWith('\r')) cruda.chop(1);
     if (const auto l = LeerLineaAnchos(QString::fromLatin1(cruda))) lineas << *l;
   }
   return lineas;
+}
+
+QList<LineaAnchos> LeerArchivoAnchos(const QString &ruta) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return LeerTextoAnchos(f.readAll());
 }
 
 QString RutaArchivoAnchos() {

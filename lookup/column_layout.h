@@ -25,7 +25,9 @@ QString TextoAncho(float twips);
 // without its "|".
 QList<std::optional<double>> AnchosDeLinea(const QString &anchos);
 
-// The lines of the layout file (Latin-1, CR LF); empty when it does not exist.
+// The lines of the layout file's contents (Latin-1, CR LF), those not of two quoted fields left out.
+QList<LineaAnchos> LeerTextoAnchos(const QByteArray &texto);
+// The lines of the layout file; empty when it does not exist.
 QList<LineaAnchos> LeerArchivoAnchos(const QString &ruta);
 
 QString RutaArchivoAnchos();

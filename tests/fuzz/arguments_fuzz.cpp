@@ -46,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (const QByteArray &a : bytes.split('\0')) args << QString::fromUtf8(a);
   cli::IsVerbCall(args);
   const cli::Invocation inv = cli::ParseArguments(args);
-  if (inv.error.isEmpty()) {
-    if (inv.verb == cli::Verb::Listar || inv.verb == cli::Verb::Reporte) CheckFilters(args, inv.filters);
-    if ((inv.verb == cli::Verb::Marcar || inv.verb == cli::Verb::Desmarcar) && inv.archivo.isEmpty() &&
-        !inv.help)
+  // A verb's --help shows its help and reads nothing else.
+  if (inv.error.isEmpty() && !inv.help) {
+    if (inv.verb != cli::Verb::Marcar && inv.verb != cli::Verb::Desmarcar) CheckFilters(args, inv.filters);
+    if ((inv.verb == cli::Verb::Marcar || inv.verb == cli::Verb::Desmarcar) && inv.archivo.isEmpty())
       Violated("marcar without its file", args, {});
   }
   cli::Usage(inv.verb);

@@ -15,6 +15,11 @@ namespace {
   std::abort();
 }
 
+// The name as the lookup compares it: NUL and \xFF bytes dropped, blanks around trimmed.
+QString Limpia(const QString &tabla) {
+  return QString(tabla).remove(QChar(0)).remove(QChar(255)).trimmed();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -25,13 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const shell::MascaraConsulta m = shell::DecodificarMascara(registro);
     if (shell::CodificarMascara(m).left(largo - 2) != registro.left(largo - 2))
       Violated("a record written again gives other bytes", registro);
-    // Found by its name: this record, or an earlier one of the same name.
-    const QString tabla = m.Tabla.trimmed();
-    if (!tabla.contains(QChar(0)) && !tabla.contains(QChar(255))) {
-      const auto hallada = lookup::BuscarEnCatalogo(catalogo, tabla);
-      if (!hallada || hallada->Tabla.trimmed().compare(tabla, Qt::CaseInsensitive) != 0)
-        Violated("a record is not found by its own table", registro);
-    }
+    // Found by its name: this record, or an earlier one of the same name once cleaned.
+    const QString tabla = Limpia(m.Tabla);
+    const auto hallada = lookup::BuscarEnCatalogo(catalogo, tabla);
+    if (!hallada || Limpia(hallada->Tabla).compare(tabla, Qt::CaseInsensitive) != 0)
+      Violated("a record is not found by its own table", registro);
     const lookup::Armado a = lookup::SentenciaDesdeCatalogo(m, 1000, QString(), QString());
     if (!a.faltaConfigurar && !a.sql.startsWith(QLatin1String("SELECT TOP 1000 ")))
       Violated("an entry gives no bounded statement", registro);

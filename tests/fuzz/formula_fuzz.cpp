@@ -23,7 +23,8 @@ QString Quoted(const QString &name) {
          QLatin1Char('"');
 }
 
-// Prepares the condition on a table of the view's name with every referenced column.
+// Prepares the condition on a table with every referenced column, under the view's name as an
+// alias: SQLite keeps names beginning with "sqlite_" for itself, an alias may take any name.
 void CheckWithSqlite(const QString &formula, const maker::WhereClause &w) {
   static const QRegularExpression ref(QStringLiteral("\\{([^{}]*)\\}"));
   // Only plain names can be references: anything else in braces is inside a quoted text.
@@ -42,16 +43,15 @@ void CheckWithSqlite(const QString &formula, const maker::WhereClause &w) {
   if (columns.isEmpty()) columns << QStringLiteral("x");
   sqlite3 *db = nullptr;
   if (sqlite3_open(":memory:", &db) != SQLITE_OK) std::abort();
-  const QByteArray create = (QStringLiteral("CREATE TABLE ") + Quoted(w.view) + QLatin1String(" (") +
-                             columns.join(QLatin1Char(',')) + QLatin1Char(')'))
-                                .toUtf8();
+  const QByteArray create =
+      (QStringLiteral("CREATE TABLE vista (") + columns.join(QLatin1Char(',')) + QLatin1Char(')')).toUtf8();
   if (sqlite3_exec(db, create.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
     Violated("the referenced table cannot be made", formula, QString::fromUtf8(sqlite3_errmsg(db)));
   // A NUL can only stand inside a quoted text (the tokenizer refuses it elsewhere); the engines
   // bind those texts with their length, but SQLite's parser would end the statement there.
   const QString sql = QString(w.sql).replace(QChar(0), QChar(1));
   const QByteArray select =
-      (QStringLiteral("SELECT 1 FROM ") + Quoted(w.view) + QLatin1String(" WHERE ") + sql).toUtf8();
+      (QStringLiteral("SELECT 1 FROM vista AS ") + Quoted(w.view) + QLatin1String(" WHERE ") + sql).toUtf8();
   sqlite3_stmt *stmt = nullptr;
   const char *tail = nullptr;
   if (sqlite3_prepare_v2(db, select.constData(), int(select.size()), &stmt, &tail) != SQLITE_OK)

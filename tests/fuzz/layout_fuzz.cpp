@@ -1,9 +1,6 @@
 // Fuzz target of the list picker's column layout file CONSULTASLEN.QVL: any file reads without
 // crashing; every line read, written again as the picker writes it, reads back the same fields,
 // and its widths are each a usable width, 0 (a hidden column) or none.
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,15 +17,9 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static QTemporaryDir dir;
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("CONSULTASLEN.QVL"));
-  auto write = [&](const QByteArray &bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-      std::abort();
-  };
-  write(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-  const QList<lookup::LineaAnchos> lineas = lookup::LeerArchivoAnchos(path);
+  // The file reader's own reading of the contents, without a file per input.
+  const QList<lookup::LineaAnchos> lineas =
+      lookup::LeerTextoAnchos(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
 
   QByteArray again;
   for (const lookup::LineaAnchos &l : lineas) {
@@ -40,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     again += lookup::EscribirLineaAnchos(l).toLatin1() + "\r\n";
   }
   // The file as the picker writes it back.
-  write(again);
-  const QList<lookup::LineaAnchos> reread = lookup::LeerArchivoAnchos(path);
+  const QList<lookup::LineaAnchos> reread = lookup::LeerTextoAnchos(again);
   if (reread.size() != lineas.size()) Violated("the file written again has other lines", {});
   for (qsizetype i = 0; i < reread.size(); ++i)
     if (reread[i].tabla != lineas[i].tabla || reread[i].anchos != lineas[i].anchos)

@@ -3,6 +3,7 @@
 // fields (white space around them dropped alike by the writer and the reader).
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
@@ -33,20 +34,26 @@ bool Writable(const QStringList &fields) {
   return true;
 }
 
+// The registration writes its file whole and synced: in memory where the system offers a folder
+// there, so that the fuzzer is not held by the disk.
+QString ProgramFolder() {
+  const QString shm = QStringLiteral("/dev/shm");
+  const QString pattern = QStringLiteral("/zdlv-fuzz-registry-XXXXXX");
+  static QTemporaryDir dir(QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm + pattern
+                                                                                  : QDir::tempPath() + pattern);
+  if (!dir.isValid()) std::abort();
+  return dir.path();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static QTemporaryDir dir;
-  runtime::SetProgramDir(dir.path());
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("BASES.TXT"));
-  {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
-    file.write(reinterpret_cast<const char *>(data), qint64(size));
-  }
-  const QList<RegistryRecord> records = login::ReadRegistry(path);
-  QFile::remove(path);
+  runtime::SetProgramDir(ProgramFolder());
+  // The file reader's own reading of the contents.
+  const QList<RegistryRecord> records =
+      login::ParseRegistry(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
 
+  int registrations = 0;
   for (const RegistryRecord &r : records) {
     QStringList trimmed;
     for (const QString &f : Fields(r)) trimmed << f.trimmed();
@@ -55,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       const QStringList back = Fields(login::ParseRegistryLine(login::RegistryLine(r)));
       if (back != trimmed) Violated("a written line reads back other fields", trimmed, back);
     }
-    // The whole registration, file included; the read password stands for a typed one.
+    // The whole registration, file included; the read password stands for a typed one. Each
+    // starts from no file, so the first few records of an input reach every case: a file written
+    // for each of hundreds of blank-ish lines only slowed the fuzzer down.
+    if (++registrations > 4) continue;
     const QString password = r.password;
     try {
       login::GrabarConexion(r.nombre, r.baseDatos, r.usuario, password, r.servidor);

@@ -60,15 +60,17 @@ TEST_F(ColumnLayoutTest, LinesAreTwoQuotedFields) {
   EXPECT_FALSE(lookup::LeerLineaAnchos(QStringLiteral("\"VT_CLIENTES\"")).has_value());
   EXPECT_EQ(lookup::TextoAncho(1440.0f), QStringLiteral("1440"));
   EXPECT_EQ(lookup::TextoAncho(1234.5f), QStringLiteral("1234.5"));
-  // 0 is a width (the column hidden); text, a sign or nothing is not.
-  const QList<std::optional<double>> w = lookup::AnchosDeLinea(QStringLiteral("1440|basura|-5|0||0.5|300"));
-  ASSERT_EQ(w.size(), 6);
+  // 0 is a width (the column hidden); text, a sign, nothing or a number of 20 digits is not.
+  const QList<std::optional<double>> w =
+      lookup::AnchosDeLinea(QStringLiteral("1440|basura|-5|0||0.5|12345678901234567890|300"));
+  ASSERT_EQ(w.size(), 7);
   EXPECT_EQ(w[0], 1440.0);
   EXPECT_FALSE(w[1].has_value());
   EXPECT_FALSE(w[2].has_value());
   EXPECT_EQ(w[3], 0.0);
   EXPECT_FALSE(w[4].has_value());
   EXPECT_EQ(w[5], 0.5);
+  EXPECT_FALSE(w[6].has_value());
 }
 
 TEST_F(ColumnLayoutTest, AStoredWidthOfZeroHidesTheColumnAndDamagedEntriesHideNone) {
