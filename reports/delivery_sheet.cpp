@@ -9,7 +9,7 @@
 
 #include "barcode.h"
 #include "page_text.h"
-#include "regional_settings.h"
+#include "printed_totals.h"
 
 namespace maker {
 
@@ -31,22 +31,6 @@ constexpr qreal kTotalHeight = 18;
 constexpr qreal kPageHeading = 84;
 constexpr qreal kFooter = 22;
 constexpr qreal kGap = 6;
-
-QString Amount(const Currency &c, int decimals) {
-  return RegionalLocale().toString(c.toDouble(), 'f', decimals);
-}
-
-struct Totals {
-  int documentos = 0;
-  Currency bultos, kg, m3, importe;
-  void add(const DeliverySheetRow &r) {
-    ++documentos;
-    bultos += r.bultos;
-    kg += r.kg;
-    m3 += r.m3;
-    importe += r.importe;
-  }
-};
 
 struct Group {
   QString vendedor;
@@ -162,13 +146,7 @@ public:
     width_ = device_.width() / sx;
     height_ = device_.height() / sy;
     layoutColumns();
-    for (const Group &g : groups_) {
-      grand_.documentos += g.totals.documentos;
-      grand_.bultos += g.totals.bultos;
-      grand_.kg += g.totals.kg;
-      grand_.m3 += g.totals.m3;
-      grand_.importe += g.totals.importe;
-    }
+    for (const Group &g : groups_) grand_ += g.totals;
     const QList<QList<Block>> pages = Paginate(groups_, height_ - kPageHeading - kFooter);
     for (int n = 0; n < pages.size(); ++n) {
       if (n > 0) device_.newPage();

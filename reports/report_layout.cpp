@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "page_text.h"
-#include "regional_settings.h"
+#include "printed_totals.h"
 
 namespace maker {
 
@@ -27,10 +27,6 @@ struct Column {
   std::function<QString(const ReportRow &)> text;
 };
 
-QString Amount(const Currency &c, int decimals) {
-  return RegionalLocale().toString(c.toDouble(), 'f', decimals);
-}
-
 QList<Column> Columns(bool conCaja, bool entregados) {
   QList<Column> c = {
       {QStringLiteral("TC"), 28, false, [](const ReportRow &r) { return r.tc; }},
@@ -50,18 +46,6 @@ QList<Column> Columns(bool conCaja, bool entregados) {
     << Column{QStringLiteral("Importe"), 78, true, [](const ReportRow &r) { return Amount(r.importe, 2); }};
   return c;
 }
-
-struct Totals {
-  int documentos = 0;
-  Currency kg, bultos, m3, importe;
-  void add(const ReportRow &r) {
-    ++documentos;
-    kg += r.kg;
-    bultos += r.bultos;
-    m3 += r.m3;
-    importe += r.importe;
-  }
-};
 
 struct Group {
   QString vendedor;
@@ -154,13 +138,7 @@ public:
     if (total > width_) columns_[4].width -= total - width_;
     const QList<Group> groups = Groups(data_);
     Totals grand;
-    for (const Group &g : groups) {
-      grand.documentos += g.totals.documentos;
-      grand.kg += g.totals.kg;
-      grand.bultos += g.totals.bultos;
-      grand.m3 += g.totals.m3;
-      grand.importe += g.totals.importe;
-    }
+    for (const Group &g : groups) grand += g.totals;
     const QList<QList<Line>> pages = Paginate(groups, height_ - kHeading - kFooter);
     for (int n = 0; n < pages.size(); ++n) {
       if (n > 0) device_.newPage();
