@@ -7,6 +7,7 @@
 #include "config_store.h"
 #include "db_dll.h"
 #include "document_types.h"
+#include "filter_description.h"
 #include "frm_cec.h"
 #include "recordset.h"
 #include "settings.h"
@@ -70,12 +71,7 @@ delivery::ControlReportScreen ReportScreen(const Filters &filters, const QString
   const delivery::DocumentFilter f = ScreenFilter(filters, typeEntries);
   delivery::ControlReportScreen s;
   s.empresa = shell::Cfg(QStringLiteral("NOMBRE"));
-  s.fechaDesde = f.fechaDesde;
-  s.fechaHasta = f.fechaHasta;
-  s.clienteDesde = f.clienteDesde;
-  s.clienteHasta = f.clienteHasta;
-  s.vendedorDesde = f.vendedorDesde;
-  s.vendedorHasta = f.vendedorHasta;
+  delivery::CopyRanges(f, s);
   s.zonaDesde = filters.zonaDesde;
   s.zonaHasta = filters.zonaHasta;
   // The configuration tab's title, heading and footer as the screen restores them for this user;

@@ -22,12 +22,7 @@ QString Range(const QString &name, const QString &desde, const QString &hasta) {
 
 FilterWords WordsOf(const DocumentFilter &f) {
   FilterWords w;
-  w.fechaDesde = f.fechaDesde;
-  w.fechaHasta = f.fechaHasta;
-  w.clienteDesde = f.clienteDesde;
-  w.clienteHasta = f.clienteHasta;
-  w.vendedorDesde = f.vendedorDesde;
-  w.vendedorHasta = f.vendedorHasta;
+  CopyRanges(f, w);
   // " ('FA','NC')": the codes between apostrophes (doubled ones are part of a code).
   static const QRegularExpression code(QStringLiteral("'((?:[^']|'')*)'"));
   for (auto m = code.globalMatch(f.comprobantes); m.hasNext();)
@@ -38,12 +33,7 @@ FilterWords WordsOf(const DocumentFilter &f) {
 
 FilterWords WordsOf(const ControlReportScreen &s) {
   FilterWords w;
-  w.fechaDesde = s.fechaDesde;
-  w.fechaHasta = s.fechaHasta;
-  w.clienteDesde = s.clienteDesde;
-  w.clienteHasta = s.clienteHasta;
-  w.vendedorDesde = s.vendedorDesde;
-  w.vendedorHasta = s.vendedorHasta;
+  CopyRanges(s, w);
   w.zonaDesde = s.zonaDesde;
   w.zonaHasta = s.zonaHasta;
   for (const QString &entry : s.tiposSeleccionados) w.tipos << entry.right(4).trimmed();

@@ -16,6 +16,17 @@ struct FilterWords {
   QString caja;       // the register the documents were booked through; empty when any
 };
 
+// The date, customer and seller bounds, which every filter type holds under the same names.
+template <class From, class To>
+void CopyRanges(const From &from, To &to) {
+  to.fechaDesde = from.fechaDesde;
+  to.fechaHasta = from.fechaHasta;
+  to.clienteDesde = from.clienteDesde;
+  to.clienteHasta = from.clienteHasta;
+  to.vendedorDesde = from.vendedorDesde;
+  to.vendedorHasta = from.vendedorHasta;
+}
+
 FilterWords WordsOf(const DocumentFilter &filter);
 FilterWords WordsOf(const ControlReportScreen &screen);
 
