@@ -13,18 +13,9 @@
 namespace delivery {
 
 namespace {
-// The hidden cells lie beyond the columns, where text() does not reach: read from the row's texts.
-runtime::Currency cellAmount(const QStringList &cells, DocumentFigure figure) {
-  return runtime::Currency::fromRaw(cells.value(Fig(figure)).toLongLong());
-}
-
-// A figure's text: five per listed row.
-QString integerText(std::int64_t value) {
-  char buffer[24];
-  char *const end = buffer + sizeof buffer;
-  char *p = runtime::WriteDigits(value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value), end);
-  if (value < 0) *--p = '-';
-  return QString::fromLatin1(p, end - p);
+// The hidden cells lie beyond the columns, where text() does not reach: read without a copy.
+qint64 cellNumber(const ui::ListModel &model, int row, DocumentFigure figure) {
+  return model.cell(row, Fig(figure)).toLongLong();
 }
 }  // namespace
 
@@ -48,26 +39,39 @@ Figures &Figures::operator-=(const Figures &o) {
   return *this;
 }
 
-void AppendRowFigures(QStringList &cells, runtime::Currency kilos, runtime::Currency bultos,
-                      runtime::Currency m3, runtime::Currency importe, int renglones) {
-  // In currency units (1/10000), read back without any locale.
-  cells.resize(kDocumentRowCells);
-  cells[Fig(DocumentFigure::Kilos)] = integerText(kilos.raw());
-  cells[Fig(DocumentFigure::Bultos)] = integerText(bultos.raw());
-  cells[Fig(DocumentFigure::M3)] = integerText(m3.raw());
-  cells[Fig(DocumentFigure::Importe)] = integerText(importe.raw());
-  cells[Fig(DocumentFigure::Renglones)] = integerText(renglones);
+RowFigureTexts::RowFigureTexts(runtime::Currency kilos, runtime::Currency bultos, runtime::Currency m3,
+                               runtime::Currency importe, int renglones) {
+  write(DocumentFigure::Kilos, kilos.raw());
+  write(DocumentFigure::Bultos, bultos.raw());
+  write(DocumentFigure::M3, m3.raw());
+  write(DocumentFigure::Importe, importe.raw());
+  write(DocumentFigure::Renglones, renglones);
+}
+
+void RowFigureTexts::write(DocumentFigure figure, std::int64_t value) {
+  const int i = Fig(figure) - Fig(DocumentFigure::Kilos);
+  char16_t *const end = digits_[i] + kWidth;
+  char16_t *p = runtime::WriteDigits(value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value), end);
+  if (value < 0) *--p = u'-';
+  start_[i] = int(p - digits_[i]);
+}
+
+QStringView RowFigureTexts::text(DocumentFigure figure) const {
+  const int i = Fig(figure) - Fig(DocumentFigure::Kilos);
+  return QStringView(digits_[i] + start_[i], kWidth - start_[i]);
 }
 
 Figures RowFigures(const ui::ListModel &model, int row) {
-  const QStringList cells = model.rowTexts(row);  // shared, not copied
+  auto amount = [&](DocumentFigure figure) {
+    return runtime::Currency::fromRaw(cellNumber(model, row, figure));
+  };
   Figures f;
   f.documentos = 1;
-  f.kilos = cellAmount(cells, DocumentFigure::Kilos);
-  f.bultos = cellAmount(cells, DocumentFigure::Bultos);
-  f.m3 = cellAmount(cells, DocumentFigure::M3);
-  f.importe = cellAmount(cells, DocumentFigure::Importe);
-  f.renglones = cells.value(Fig(DocumentFigure::Renglones)).toLongLong();
+  f.kilos = amount(DocumentFigure::Kilos);
+  f.bultos = amount(DocumentFigure::Bultos);
+  f.m3 = amount(DocumentFigure::M3);
+  f.importe = amount(DocumentFigure::Importe);
+  f.renglones = cellNumber(model, row, DocumentFigure::Renglones);
   return f;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "currency.h"
+#include "document_columns.h"
 
 namespace ui {
 class ListModel;
@@ -24,9 +25,21 @@ struct Figures {
   bool operator==(const Figures &) const = default;
 };
 
-// The hidden cells of one row (appended to the shown cells by CargarCPTE).
-void AppendRowFigures(QStringList &cells, runtime::Currency kilos, runtime::Currency bultos,
-                      runtime::Currency m3, runtime::Currency importe, int renglones);
+// The hidden cells of one row, which CargarCPTE adds after the shown cells: the figures in currency
+// units (1/10000) and the packages counted from the lines, as texts read back without any locale.
+class RowFigureTexts {
+public:
+  RowFigureTexts(runtime::Currency kilos, runtime::Currency bultos, runtime::Currency m3,
+                 runtime::Currency importe, int renglones);
+  QStringView text(DocumentFigure figure) const;
+
+private:
+  static constexpr int kFigures = Fig(DocumentFigure::End) - Fig(DocumentFigure::Kilos);
+  static constexpr int kWidth = 21;  // a sign and 20 digits
+  void write(DocumentFigure figure, std::int64_t value);
+  char16_t digits_[kFigures][kWidth];
+  int start_[kFigures];
+};
 Figures RowFigures(const ui::ListModel &model, int row);
 
 class MarkedTotals {

@@ -50,7 +50,7 @@ long Lib_FrmCons3::Busqueda(long Clave, const QString &QueValor) const {
   const ui::ListModel *m = ListView1->items();
   if (columna >= std::max(m->columnCount(), 1)) return 0;
   for (int row = 0; row < m->count(); ++row)
-    if (QStringView(m->text(row, columna)).trimmed().startsWith(valor, Qt::CaseInsensitive)) return row + 1;
+    if (m->cell(row, columna).trimmed().startsWith(valor, Qt::CaseInsensitive)) return row + 1;
   return 0;
 }
 

@@ -96,15 +96,6 @@ QString Currency::toText(int decimals) const {
   return QString::fromLatin1(p, end - p);
 }
 
-char *WriteDigits(std::uint64_t value, char *end) {
-  char *p = end;
-  do {
-    *--p = char('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  return p;
-}
-
 QString Currency::toPlainText() const {
   QString text = toText(4);
   while (text.endsWith(QLatin1Char('0'))) text.chop(1);

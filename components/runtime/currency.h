@@ -50,6 +50,14 @@ private:
 
 // The decimal digits of `value` written just before `end`; returns where they begin. Amounts and
 // figures are written this way per listed row, without the locale machinery of QString::number.
-char *WriteDigits(std::uint64_t value, char *end);
+template <typename Char>
+Char *WriteDigits(std::uint64_t value, Char *end) {
+  Char *p = end;
+  do {
+    *--p = Char('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return p;
+}
 
 }  // namespace runtime

@@ -21,6 +21,7 @@ private:
 // Numbers the program tests for.
 namespace err {
 inline constexpr long InvalidProcedureCall = 5;
+inline constexpr long OutOfMemory = 7;
 inline constexpr long TypeMismatch = 13;
 inline constexpr long ObjectDoesntSupport = 438;
 inline constexpr long NoCurrentRecord = 3021;

@@ -157,7 +157,7 @@ int ListModel::addRow(QStringList &&cells, const QString &key) {
   const int row = sorted_ ? sortedPosition(cells.value(sortKey_)) : count();
   beginInsertRows({}, row, row);
   Row r;
-  r.cells = std::move(cells);
+  r.cells = store_.add(cells);
   r.key = key;
   r.id = nextId_++;
   rows_.insert(rows_.begin() + row, std::move(r));
@@ -167,17 +167,25 @@ int ListModel::addRow(QStringList &&cells, const QString &key) {
 }
 
 void ListModel::appendRows(QList<QStringList> &&newRows) {
+  RowBatch batch;
+  for (const QStringList &cells : newRows) batch.add(cells);
+  newRows.clear();
+  appendRows(std::move(batch));
+}
+
+void ListModel::appendRows(RowBatch &&newRows) {
   if (newRows.isEmpty()) return;
   const int first = count();
   beginInsertRows({}, first, first + static_cast<int>(newRows.size()) - 1);
-  rows_.reserve(rows_.size() + newRows.size());
-  for (QStringList &cells : newRows) {
+  store_.adopt(std::move(newRows.store_));
+  rows_.reserve(rows_.size() + newRows.records_.size());
+  for (CellStore::Record cells : newRows.records_) {
     Row r;
-    r.cells = std::move(cells);
+    r.cells = cells;
     r.id = nextId_++;
     rows_.push_back(std::move(r));
   }
-  newRows.clear();
+  newRows.records_.clear();
   dropRanks();
   endInsertRows();
   if (sorted_) sortRows();
@@ -203,6 +211,7 @@ void ListModel::clear() {
   beginResetModel();
   rows_.clear();
   rows_.shrink_to_fit();
+  store_.clear();
   cellStyles_.clear();
   tags_.clear();
   dropRanks();
@@ -213,22 +222,30 @@ void ListModel::clear() {
 
 QString ListModel::text(int row, int column) const {
   checkCell(row, column);
-  return rows_[row].cells.value(column);
+  return CellStore::cell(rows_[row].cells, column).toString();
+}
+
+QStringView ListModel::cell(int row, int column) const {
+  checkRow(row);
+  return CellStore::cell(rows_[row].cells, column);
 }
 
 void ListModel::setText(int row, int column, const QString &text) {
   checkCell(row, column);
-  QStringList &cells = rows_[row].cells;
-  while (cells.size() <= column) cells.append(QString());
-  if (cells[column] == text) return;
-  cells[column] = text;
+  Row &r = rows_[row];
+  if (CellStore::cell(r.cells, column) == text) return;
+  // The row is written anew with the one cell changed.
+  std::vector<QStringView> cells(size_t(std::max<qsizetype>(CellStore::count(r.cells), column + 1)));
+  for (size_t i = 0; i < cells.size(); ++i) cells[i] = CellStore::cell(r.cells, qsizetype(i));
+  cells[size_t(column)] = text;
+  r.cells = store_.add(cells.data(), qsizetype(cells.size()));
   if (column == ranksColumn_) dropRanks();
   if (column < columns_.size()) Q_EMIT dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
 }
 
 QStringList ListModel::rowTexts(int row) const {
   checkRow(row);
-  QStringList cells = rows_[row].cells;
+  QStringList cells = CellStore::texts(rows_[row].cells);
   while (cells.size() < columns_.size()) cells.append(QString());
   return cells;
 }
@@ -402,19 +419,19 @@ void ListModel::sort(int column, Qt::SortOrder order) {
   setSorting(true, column, order);
 }
 
-QString ListModel::sortText(int column, const QString &text) const {
-  if (column < 0 || column >= columns_.size() || !columns_[column].sortsByDate) return text;
+QString ListModel::sortText(int column, QStringView text) const {
+  if (column < 0 || column >= columns_.size() || !columns_[column].sortsByDate) return text.toString();
   // "dd/mm/yyyy" (day and month of one or two digits) and an optional time after a blank.
   const qsizetype blank = text.indexOf(u' ');
-  const QStringView date = QStringView(text).left(blank < 0 ? text.size() : blank);
+  const QStringView date = text.left(blank < 0 ? text.size() : blank);
   const auto parts = date.split(u'/');
   bool ok = parts.size() == 3 && parts[2].size() == 4;
   for (qsizetype i = 0; ok && i < parts.size(); ++i) {
     ok = !parts[i].isEmpty() && parts[i].size() <= 4;
     for (QChar c : parts[i]) ok = ok && c >= u'0' && c <= u'9';
   }
-  if (!ok) return QLatin1Char('0') + text;
-  const QString time = blank < 0 ? QString() : text.mid(blank);
+  if (!ok) return QLatin1Char('0') + text.toString();
+  const QString time = blank < 0 ? QString() : text.mid(blank).toString();
   return QLatin1Char('1') + parts[2].toString() + parts[1].toString().rightJustified(2, u'0') +
          parts[0].toString().rightJustified(2, u'0') + time;
 }
@@ -423,7 +440,7 @@ int ListModel::sortedPosition(const QString &text) const {
   // After the rows that sort equal, as a stable sort of the appended row would place it.
   const QString key = sortText(sortKey_, text);
   auto before = [&](const Row &r) {
-    const int c = collator_.compare(key, sortText(sortKey_, r.cells.value(sortKey_)));
+    const int c = collator_.compare(key, sortText(sortKey_, CellStore::cell(r.cells, sortKey_)));
     return sortOrder_ == Qt::AscendingOrder ? c < 0 : c > 0;
   };
   const auto at = std::partition_point(rows_.begin(), rows_.end(), [&](const Row &r) { return !before(r); });
@@ -434,14 +451,12 @@ void ListModel::ensureRanks(int column) {
   if (ranksColumn_ == column && ranks_.size() == rows_.size()) return;
   const size_t n = rows_.size();
   // Number the distinct texts, collate only those, then give texts that collate equal one rank.
-  static const QString kEmpty;
-  QHash<QString, quint32> numbers;
+  QHash<QStringView, quint32> numbers;
   numbers.reserve(static_cast<qsizetype>(n));
-  std::vector<QString> distinct;
+  std::vector<QStringView> distinct;
   ranks_.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    const QStringList &cells = rows_[i].cells;
-    const QString &text = column < cells.size() ? cells.at(column) : kEmpty;
+    const QStringView text = CellStore::cell(rows_[i].cells, column);
     auto it = numbers.constFind(text);
     if (it == numbers.constEnd()) {
       it = numbers.insert(text, static_cast<quint32>(distinct.size()));
@@ -451,7 +466,7 @@ void ListModel::ensureRanks(int column) {
   }
   std::vector<QCollatorSortKey> keys;
   keys.reserve(distinct.size());
-  for (const QString &text : distinct) keys.push_back(collator_.sortKey(sortText(column, text)));
+  for (const QStringView text : distinct) keys.push_back(collator_.sortKey(sortText(column, text)));
   std::vector<quint32> order(distinct.size());
   std::iota(order.begin(), order.end(), 0u);
   std::sort(order.begin(), order.end(),
@@ -513,7 +528,7 @@ QVariant ListModel::data(const QModelIndex &index, int role) const {
   const int column = index.column();
   switch (role) {
     case Qt::DisplayRole:
-      return r.cells.value(column);
+      return CellStore::cell(r.cells, column).toString();
     case Qt::CheckStateRole:
       if (checkboxes_ && column == 0)
         return static_cast<int>((r.flags & Checked) ? Qt::Checked : Qt::Unchecked);

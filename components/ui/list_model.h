@@ -1,8 +1,9 @@
 #pragma once
 // The rows behind the list views: texts, a tick per row, colour and bold per row or per cell.
-// Sized for hundreds of thousands of rows: one record per row, styles kept aside only for the
-// rows and cells that have them, bulk appends in one insertion, sorting by displayed text through
-// a collation rank per row (each distinct text is collated once) and a counting sort.
+// Sized for hundreds of thousands of rows: one record per row with its texts in a CellStore, styles
+// kept aside only for the rows and cells that have them, bulk appends in one insertion, sorting by
+// displayed text through a collation rank per row (each distinct text is collated once) and a
+// counting sort.
 #include <QAbstractTableModel>
 #include <QCollator>
 #include <QColor>
@@ -10,6 +11,8 @@
 #include <QLocale>
 #include <QStringList>
 #include <vector>
+
+#include "cell_store.h"
 
 namespace ui {
 
@@ -39,12 +42,16 @@ public:
   int addRow(const QStringList &cells, const QString &key = {});
   int addRow(QStringList &&cells, const QString &key = {});
   // Appends many rows with one insertion (and one sort when the list is kept sorted).
+  void appendRows(RowBatch &&rows);
   void appendRows(QList<QStringList> &&rows);
   bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
   void clear();
   int count() const { return static_cast<int>(rows_.size()); }
 
   QString text(int row, int column = 0) const;
+  // A cell's text without a copy, shown column or not (empty beyond the row's texts). Valid until
+  // the row changes or the list is cleared.
+  QStringView cell(int row, int column) const;
   void setText(int row, int column, const QString &text);
   QStringList rowTexts(int row) const;
   QString key(int row) const;
@@ -109,7 +116,7 @@ private:
   };
   enum RowFlag : quint8 { Checked = 1, HasForeColor = 2, Bold = 4, HasCellStyle = 8 };
   struct Row {
-    QStringList cells;
+    CellStore::Record cells = nullptr;
     QString key;
     QRgb foreColor = 0;
     quint32 id = 0;
@@ -129,7 +136,7 @@ private:
   void dropRowExtras(const Row &r);
   int sortedPosition(const QString &text) const;
   // The text the column's order is decided on: the text itself, or a date written year first.
-  QString sortText(int column, const QString &text) const;
+  QString sortText(int column, QStringView text) const;
   void ensureRanks(int column);
   void dropRanks();
   void sortRows();
@@ -137,6 +144,7 @@ private:
   void rebuildCollator();
 
   QList<Column> columns_;
+  CellStore store_;
   std::vector<Row> rows_;
   quint32 nextId_ = 0;
   QHash<quint64, CellStyle> cellStyles_;

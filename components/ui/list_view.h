@@ -30,6 +30,7 @@ public:
   // ListItems.
   int AddItem(const QString &text, const QStringList &subItems = {}, const QString &key = {});
   void AppendItems(QList<QStringList> &&rows) { model_->appendRows(std::move(rows)); }
+  void AppendItems(RowBatch &&rows) { model_->appendRows(std::move(rows)); }
   void RemoveItem(int row);
   void Clear() { model_->clear(); }
   int Count() const { return model_->count(); }

@@ -93,6 +93,48 @@ TEST_F(ListModelTest, RowsCellsAndHeaders) {
   EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST_F(ListModelTest, RowsKeepTheirTextsAcrossManyBlocksAndChanges) {
+  model.addColumn("N");
+  model.addColumn("Texto");
+  // Enough rows to fill several of the store's blocks, one row larger than any block, an empty
+  // cell between full ones, and hidden cells beyond the columns.
+  const QString huge(700000, u'x');
+  RowBatch batch;
+  for (int i = 0; i < 40000; ++i) {
+    const QString n = QString::number(i);
+    const QString text = i == 123 ? huge : QStringLiteral("fila %1 ñandú").arg(i);
+    batch.add({n, text, QStringView(), n + n});
+  }
+  ASSERT_EQ(batch.size(), 40000);
+  model.appendRows(std::move(batch));
+  const QStringView before = model.cell(39999, 1);
+  model.addRow({"tarde", "después"});
+  model.setText(5, 1, "cambiado");
+  EXPECT_EQ(before, u"fila 39999 ñandú") << "a view stays valid while rows come and change";
+  EXPECT_EQ(model.count(), 40001);
+  for (int i : {0, 5, 122, 123, 124, 20000, 39999}) {
+    SCOPED_TRACE(i);
+    const QString n = QString::number(i);
+    EXPECT_EQ(model.text(i, 0), n);
+    EXPECT_EQ(model.text(i, 1), i == 5     ? QStringLiteral("cambiado")
+                                : i == 123 ? huge
+                                           : QStringLiteral("fila %1 ñandú").arg(i));
+    EXPECT_EQ(model.cell(i, 2), u"");
+    EXPECT_EQ(model.cell(i, 3), n + n) << "a hidden cell";
+    EXPECT_EQ(model.cell(i, 4), u"") << "beyond the row's texts";
+  }
+  EXPECT_EQ(model.rowTexts(40000), (QStringList{"tarde", "después"}));
+  // A cell written beyond the row's texts: the cells between read empty.
+  model.setText(40000, 1, "otra");
+  model.addColumn("C");
+  model.addColumn("D");
+  model.setText(40000, 3, "cuarta");
+  EXPECT_EQ(model.rowTexts(40000), (QStringList{"tarde", "otra", "", "cuarta"}));
+  model.clear();
+  model.addRow({"de nuevo"});
+  EXPECT_EQ(model.text(0, 0), "de nuevo");
+}
+
 TEST_F(ListModelTest, RowsAndColumnsOutOfRangeRaiseVbErrors) {
   model.addColumn("A");
   model.addColumn("B");
