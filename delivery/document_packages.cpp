@@ -1,6 +1,7 @@
 #include "document_packages.h"
 
 #include "ado_constants.h"
+#include "ado_error.h"
 #include "db_dll.h"
 #include "query_documents.h"
 #include "recordset.h"
@@ -52,6 +53,12 @@ int ColumnOf(ado::Recordset &rs, const char *name) {
     if (fields.Item(i).Name().compare(wanted, Qt::CaseInsensitive) == 0) return i;
   fields.Item(wanted);  // raises 3265
   return -1;
+}
+
+int ColumnOf(const QList<ado::Column> &columns, const char *name) {
+  for (qsizetype i = 0; i < columns.size(); ++i)
+    if (columns[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return int(i);
+  ado::RaiseAdoError(runtime::err::ItemNotFound, QStringLiteral("ADODB.Fields"));
 }
 
 QString FieldText(const QVariant &value) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "delivery_marking.h"
+#include "provider.h"
 
 namespace ado {
 class Recordset;
@@ -27,6 +28,8 @@ std::optional<int> ReadDocumentPackages(const QString &tc, const QString &idComp
 
 // A recordset column's index by its name in any letter case; raises 3265 when there is none.
 int ColumnOf(ado::Recordset &rs, const char *name);
+// The same among the columns of rows read as they come.
+int ColumnOf(const QList<ado::Column> &columns, const char *name);
 
 // A field's value as the program shows it.
 QString FieldText(const QVariant &value);

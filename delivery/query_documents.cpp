@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <array>
 #include <optional>
 
 #include "ado_constants.h"
@@ -139,10 +140,29 @@ void AddAmount(double &total, const Currency &amount) {
 
 using delivery::ColumnOf;
 
-// The recordset's columns that the rows are read from, looked up once.
+// The result's columns that the rows are read from, looked up once in a recordset or in the
+// columns of rows read as they come.
 struct DocumentColumns {
   int kg, bl, m3, importe, idVendedor, tc, idComprobante, fecha, cuenta, nombre, domicilio, localidad,
       fechaEntCpte, paquetes;
+
+  template <typename Source>
+  static DocumentColumns Of(Source &source, bool conBultos) {
+    return {ColumnOf(source, "Kg"),
+            ColumnOf(source, "BL"),
+            ColumnOf(source, "M3"),
+            ColumnOf(source, "Importe"),
+            ColumnOf(source, "IdVendedor"),
+            ColumnOf(source, "TC"),
+            ColumnOf(source, "IdComprobante"),
+            ColumnOf(source, "fecha"),
+            ColumnOf(source, "Cuenta"),
+            ColumnOf(source, "Nombre"),
+            ColumnOf(source, "Domicilio"),
+            ColumnOf(source, "Localidad"),
+            ColumnOf(source, "FechaEntCpte"),
+            conBultos ? ColumnOf(source, "Paquetes") : -1};
+  }
 };
 
 }  // namespace
@@ -177,13 +197,15 @@ void FrmCEC::CargarCPTE() {
   const int tab = SSTab1->currentIndex();
   ui::ListView *list = tab == TabPendientes ? ListView1 : ListView2;
   QString sentencia, sentenciaBultos;
-  bool conBultos = false;  // the packages come as the recordset's column Paquetes
+  // The embedded engine: the packages come as the column Paquetes, and the rows are read as they
+  // come instead of into a recordset first.
+  bool conBultos = false;
   db::RecordsetPtr rs;
   // Each listed document's sum of packages by TC and number. A document missing there
   // (the statement failed and the operator went on, or it was added in between) asks on its own.
   std::optional<delivery::PackagesByDocument> paquetesPorDocumento;
   double documentos = 0, kilos = 0, bultos = 0, bultosRenglones = 0, m3 = 0, importe = 0;
-  QList<QStringList> rows;
+  ui::RowBatch rows;
 
   const std::vector<runtime::Step> steps = {
       [&] {
@@ -200,7 +222,9 @@ void FrmCEC::CargarCPTE() {
         sentencia = conBultos ? q.listedWithPackagesSql : q.sql;
         sentenciaBultos = q.packagesSql;
       },
-      [&] { cnn.AbrirRecordset(sentencia, rs, cnn.gCnn(), 0, 1, -1, true); },
+      [&] {
+        if (!conBultos) cnn.AbrirRecordset(sentencia, rs, cnn.gCnn(), 0, 1, -1, true);
+      },
       [&] {
         if (conBultos || !rs || rs->State() == ado::adStateClosed || rs->Eof()) return;
         paquetesPorDocumento =
@@ -214,25 +238,18 @@ void FrmCEC::CargarCPTE() {
           ListView1->SetCheckboxes(false);
       },
       [&] {
-        if (!rs || rs->State() == ado::adStateClosed || rs->Eof()) return;
-        rs->MoveFirst();
-        const DocumentColumns c{ColumnOf(*rs, "Kg"),
-                                ColumnOf(*rs, "BL"),
-                                ColumnOf(*rs, "M3"),
-                                ColumnOf(*rs, "Importe"),
-                                ColumnOf(*rs, "IdVendedor"),
-                                ColumnOf(*rs, "TC"),
-                                ColumnOf(*rs, "IdComprobante"),
-                                ColumnOf(*rs, "fecha"),
-                                ColumnOf(*rs, "Cuenta"),
-                                ColumnOf(*rs, "Nombre"),
-                                ColumnOf(*rs, "Domicilio"),
-                                ColumnOf(*rs, "Localidad"),
-                                ColumnOf(*rs, "FechaEntCpte"),
-                                conBultos ? ColumnOf(*rs, "Paquetes") : -1};
+        const bool abierto = rs && rs->State() != ado::adStateClosed && !rs->Eof();
+        if (!conBultos && !abierto) return;
+        DocumentColumns c{};
+        const QList<QVariant> *fila = nullptr;  // the row read as it came; none from a recordset
+        if (!conBultos) {
+          rs->MoveFirst();
+          c = DocumentColumns::Of(*rs, false);
+        }
+        const long total = conBultos ? -1 : rs->RecordCount();
         // A failing statement of a row asks the operator: retry it, go on with the row's next
         // statement, or stop with the rows so far. The row's steps are made once and run per row.
-        auto field = [&](int column) { return rs->Fields().Item(column).Value(); };
+        auto field = [&](int column) { return fila ? fila->at(column) : rs->Fields().Item(column).Value(); };
         auto value = [&](int column) { return delivery::FieldText(field(column)); };
         // The column shows the amount of the trimmed text; a number's text has nothing to trim.
         auto shownAmount = [](const QVariant &v) {
@@ -293,34 +310,57 @@ void FrmCEC::CargarCPTE() {
             [&] {
               using delivery::Col;
               using delivery::DocumentColumn;
-              QStringList cells(delivery::kDocumentRowCells);  // the figures follow the columns
+              using delivery::DocumentFigure;
+              using delivery::Fig;
+              // The cells are views of texts that live until the row is added (it copies them).
+              const QString fecha = value(c.fecha), cuenta = value(c.cuenta), nombre = value(c.nombre),
+                            domicilio = value(c.domicilio), localidad = value(c.localidad),
+                            vendedor = value(c.idVendedor), entrega = value(c.fechaEntCpte);
+              const QString importeTexto =
+                  maker::PadToWidth(shell::FmtMoneda(shownAmount(field(c.importe)), -1, false), 12);
+              const QString cantidad = paquetesDe(paquetes);
+              const delivery::RowFigureTexts figures(kg, bl, mc, imp, paquetes);
+              std::array<QStringView, delivery::kDocumentRowCells> cells{};  // the figures follow the columns
               cells[Col(DocumentColumn::TC)] = tc;
               cells[Col(DocumentColumn::IdComprobante)] = id;
-              cells[Col(DocumentColumn::Fecha)] = value(c.fecha);
-              cells[Col(DocumentColumn::Cuenta)] = value(c.cuenta);
-              cells[Col(DocumentColumn::RazonSocial)] = value(c.nombre);
-              cells[Col(DocumentColumn::Importe)] =
-                  maker::PadToWidth(shell::FmtMoneda(shownAmount(field(c.importe)), -1, false), 12);
-              cells[Col(DocumentColumn::Cantidad)] = paquetesDe(paquetes);
-              cells[Col(DocumentColumn::Domicilio)] = value(c.domicilio);
-              cells[Col(DocumentColumn::Localidad)] = value(c.localidad);
-              cells[Col(DocumentColumn::Vendedor)] = value(c.idVendedor);
-              cells[Col(DocumentColumn::FechaEntrega)] = value(c.fechaEntCpte);
-              delivery::AppendRowFigures(cells, kg, bl, mc, imp, paquetes);
-              rows.append(std::move(cells));
+              cells[Col(DocumentColumn::Fecha)] = fecha;
+              cells[Col(DocumentColumn::Cuenta)] = cuenta;
+              cells[Col(DocumentColumn::RazonSocial)] = nombre;
+              cells[Col(DocumentColumn::Importe)] = importeTexto;
+              cells[Col(DocumentColumn::Cantidad)] = cantidad;
+              cells[Col(DocumentColumn::Domicilio)] = domicilio;
+              cells[Col(DocumentColumn::Localidad)] = localidad;
+              cells[Col(DocumentColumn::Vendedor)] = vendedor;
+              cells[Col(DocumentColumn::FechaEntrega)] = entrega;
+              for (DocumentFigure f : {DocumentFigure::Kilos, DocumentFigure::Bultos, DocumentFigure::M3,
+                                       DocumentFigure::Importe, DocumentFigure::Renglones})
+                cells[Fig(f)] = figures.text(f);
+              rows.add(cells.data(), qsizetype(cells.size()));
               // The status bar repaints a few times a second at most: told of the first row, every
               // few hundred and the last.
               const long done = long(rows.size());
-              if (done == 1 || done % kProgressRows == 0 || done >= rs->RecordCount())
-                db::ReportProgress(done, rs->RecordCount(), QStringLiteral("Cargando comprobantes"));
+              if (done == 1 || done % kProgressRows == 0 || (total >= 0 && done >= total))
+                db::ReportProgress(done, total, QStringLiteral("Cargando comprobantes"));
             },
-            [&] { rs->MoveNext(); },
+            [&] {
+              if (!fila) rs->MoveNext();
+            },
         };
-        while (!rs->Eof()) {
-          if (runtime::RunSteps(row, handler).left) {
-            list->AppendItems(std::move(rows));
-            throw runtime::ExitRoutine{};
-          }
+        bool dejado = false;
+        if (conBultos) {
+          cnn.RecorrerConsulta(sentencia,
+                               [&](const QList<ado::Column> &columns, const QList<QVariant> &values) {
+                                 if (!fila) c = DocumentColumns::Of(columns, true);
+                                 fila = &values;
+                                 dejado = runtime::RunSteps(row, handler).left;
+                                 if (dejado) throw runtime::ExitRoutine{};  // ends the reading
+                               });
+        } else {
+          while (!rs->Eof() && !dejado) dejado = runtime::RunSteps(row, handler).left;
+        }
+        if (dejado) {
+          list->AppendItems(std::move(rows));
+          throw runtime::ExitRoutine{};
         }
         const bool anyRow = !rows.isEmpty();
         list->AppendItems(std::move(rows));

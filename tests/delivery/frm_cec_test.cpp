@@ -550,6 +550,8 @@ TEST_F(FrmCecSmallFixture, LoadingReportsProgressUnderTheHourglassAndClearsTheSt
   FrmCEC &f = withTwoDocuments();
   EXPECT_EQ(delivery::StatusBarProgress::Text(1200, 66000, QStringLiteral("Cargando comprobantes")),
             QStringLiteral("Cargando comprobantes... 1200 de 66000"));
+  EXPECT_EQ(delivery::StatusBarProgress::Text(1200, -1, QStringLiteral("Cargando comprobantes")),
+            QStringLiteral("Cargando comprobantes... 1200"));
   f.CmdGenerar->click();
   EXPECT_EQ(maker::MousePointer(), 0);
   QList<QPair<long, long>> reports;
@@ -563,9 +565,11 @@ TEST_F(FrmCecSmallFixture, LoadingReportsProgressUnderTheHourglassAndClearsTheSt
     });
     f.CmdGenerar->click();
   }
-  ASSERT_EQ(reports.size(), 3);
-  EXPECT_EQ(reports[0], (QPair<long, long>{1, 2}));
-  EXPECT_EQ(reports[1], (QPair<long, long>{2, 2}));
+  // The embedded engine hands the rows over as it reads them: the total is not known until the end,
+  // when the status bar is let go.
+  ASSERT_EQ(reports.size(), 2);
+  EXPECT_EQ(reports[0], (QPair<long, long>{1, -1}));
+  EXPECT_EQ(reports[1], (QPair<long, long>{0, 0}));
   EXPECT_EQ(pointers[0], 11);
   EXPECT_EQ(maker::MousePointer(), 0);
   EXPECT_TRUE(f.sbStatusBar->currentMessage().isEmpty());
