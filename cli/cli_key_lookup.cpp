@@ -14,8 +14,9 @@ namespace cli {
 
 namespace {
 
-// Keys per statement: few statements, each of a size any server takes.
-constexpr qsizetype kBatch = 256;
+// Keys per statement: few statements, each well below the many thousands of values SQL Server
+// warns against in one IN list.
+constexpr qsizetype kBatch = 1000;
 
 QString Text(ado::Recordset &rs, int column) {
   return runtime::TextOf(maker::FieldValue(rs.Fields().Item(column).Value()));

@@ -36,7 +36,7 @@ QString DeliveryDateStatement(const QString &fecha, const DocumentKey &doc) {
          QLatin1StringView(" and idcomprobante = ") % db::QuoteSql(doc.idComprobante.trimmed());
 }
 
-QString GuardedSaveStatement(const QString &fecha, const QDateTime &sello, const DocumentKey &doc,
+QString GuardedSaveStatement(const QString &fecha, const QString &sello, const DocumentKey &doc,
                              bool desmarcar) {
   const QString donde = QLatin1StringView(" where tc = ") % db::QuoteSql(doc.tc.trimmed()) %
                         QLatin1StringView(" and idcomprobante = ") %
@@ -45,8 +45,7 @@ QString GuardedSaveStatement(const QString &fecha, const QDateTime &sello, const
     return QLatin1StringView("update v_mv_cpte set fechaentcpte = null") % donde %
            QLatin1StringView(" and fechaentcpte is not null");
   return QLatin1StringView("update v_mv_cpte set fechaentrega = ") % db::QuoteSql(fecha) %
-         QLatin1StringView(", fechaentcpte = ") %
-         db::QuoteSql(sello.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) % donde %
+         QLatin1StringView(", fechaentcpte = ") % db::QuoteSql(sello) % donde %
          QLatin1StringView(" and fechaentcpte is null");
 }
 

@@ -29,8 +29,9 @@ QString DeliveryDateStatement(const QString &fecha, const DocumentKey &doc);
 // The whole save of one document in one statement that changes it only when it is still in the state
 // the save expects: "update v_mv_cpte set fechaentrega = 'dd/mm/yyyy', fechaentcpte = 'dd/mm/yyyy
 // hh:mm:ss' where tc = 'FA' and idcomprobante = '...' and fechaentcpte is null", or for un-marking
-// "update v_mv_cpte set fechaentcpte = null where ... and fechaentcpte is not null".
-QString GuardedSaveStatement(const QString &fecha, const QDateTime &sello, const DocumentKey &doc,
+// "update v_mv_cpte set fechaentcpte = null where ... and fechaentcpte is not null". `sello` is the
+// stamp's text, written once for the whole save.
+QString GuardedSaveStatement(const QString &fecha, const QString &sello, const DocumentKey &doc,
                              bool desmarcar);
 
 // What the status bar says after a save wrote `n` documents (marked, or un-marked).

@@ -50,6 +50,7 @@ SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const 
       desmarcar ? runtime::Null()
                 : QVariant(QDateTime(sello.date(), QTime(sello.time().hour(), sello.time().minute(),
                                                          sello.time().second())));
+  const QString textoSello = valorSello.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
   QString fecha;
   std::optional<ado::TransactionScope> transaccion;
   bool perdida = false;  // the transaction can no longer be trusted: nothing is committed
@@ -112,7 +113,7 @@ SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const 
   auto grabarGuardado = [&](const DocumentKey &doc) {
     bool grabado = false;
     const runtime::Step paso = [&] {
-      QString update = GuardedSaveStatement(fecha, valorSello.toDateTime(), doc, desmarcar);
+      QString update = GuardedSaveStatement(fecha, textoSello, doc, desmarcar);
       long afectados = 0;
       cnn.EjecutaConsultaSQL(update, &afectados);
       db::RaiseReportedError(*connection);
