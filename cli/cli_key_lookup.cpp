@@ -18,8 +18,8 @@ namespace {
 // warns against in one IN list.
 constexpr qsizetype kBatch = 1000;
 
-QString Text(ado::Recordset &rs, int column) {
-  return runtime::TextOf(maker::FieldValue(rs.Fields().Item(column).Value()));
+QString Text(const QVariant &value) {
+  return runtime::TextOf(maker::FieldValue(value));
 }
 
 // A control character (a binary file's bytes) is in no document's key, and a NUL would end the
@@ -49,7 +49,7 @@ bool KeyLookup::prepare() {
   cnn.AbrirRecordset(sql, rs, cnn.gCnn(), 0, 1, -1, true);
   if (!rs || rs->State() == ado::adStateClosed) return false;
   for (; !rs->Eof(); rs->MoveNext()) {
-    types_ << Text(*rs, 0);
+    types_ << Text(rs->Fields().Item(0).Value());
     scanned_ << delivery::ScanKey(types_.last());
   }
   cnn.CierraRecordset(rs);
@@ -125,20 +125,14 @@ bool KeyLookup::findBatch(const QStringList &batch, QList<KeyMatch> &matches) {
 
 bool KeyLookup::readMatches(const QString &where,
                             const std::function<void(const KeyMatch &, const QString &)> &take) {
-  QString sql = QStringLiteral("select tc, idcomprobante, fechaentcpte from v_mv_cpte where ") + where;
-  db::DB_Dll &cnn = db::SharedConnection();
-  db::RecordsetPtr rs;
-  cnn.AbrirRecordset(sql, rs, cnn.gCnn(), 0, 1, -1, true);
-  if (!rs || rs->State() == ado::adStateClosed) return false;
-  for (; !rs->Eof(); rs->MoveNext()) {
-    KeyMatch m;
-    m.kind = KeyMatch::Found;
-    m.doc = {Text(*rs, 0), Text(*rs, 1)};
-    m.entregado = !runtime::IsNull(rs->Fields().Item(2).Value());
-    take(m, delivery::ScanKey(m.doc.idComprobante));
-  }
-  cnn.CierraRecordset(rs);
-  return true;
+  QString sql = QStringLiteral("select tc, idcomprobante from v_mv_cpte where ") + where;
+  return db::SharedConnection().RecorrerConsulta(sql,
+                                                 [&](const QList<ado::Column> &, const QList<QVariant> &row) {
+                                                   KeyMatch m;
+                                                   m.kind = KeyMatch::Found;
+                                                   m.doc = {Text(row.value(0)), Text(row.value(1))};
+                                                   take(m, delivery::ScanKey(m.doc.idComprobante));
+                                                 });
 }
 
 }  // namespace cli

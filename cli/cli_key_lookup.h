@@ -15,8 +15,7 @@ namespace cli {
 
 struct KeyMatch {
   enum Kind { Found, NotFound, Ambiguous } kind = NotFound;
-  delivery::DocumentKey doc;  // as stored, when found
-  bool entregado = false;     // it has its delivery stamp
+  delivery::DocumentKey doc;  // as stored, when found; whether it is delivered is the save's to tell
 };
 
 class KeyLookup {
@@ -28,7 +27,8 @@ public:
 
 private:
   bool findBatch(const QStringList &keys, QList<KeyMatch> &matches);
-  // The documents of v_mv_cpte the condition takes, each with its number in the scanned form.
+  // The documents of v_mv_cpte the condition takes, each with its number in the scanned form; read
+  // from the table's key alone, as they come.
   bool readMatches(const QString &where, const std::function<void(const KeyMatch &, const QString &)> &take);
 
   QStringList types_;    // as stored

@@ -53,7 +53,7 @@ int Marcar(const Invocation &inv, Session &session, std::FILE *out, std::FILE *e
   if (!keys.isEmpty() &&
       !ReadDocumentsOrSay(err, [&] { return lookup.prepare() && lookup.find(keys, matches); }))
     return kDatabaseError;
-  QList<DocumentKey> docs, yaHechos;
+  QList<DocumentKey> docs;
   QStringList noEncontradas;
   QSet<DocumentKey> vistos;
   for (qsizetype i = 0; i < keys.size(); ++i) {
@@ -72,10 +72,7 @@ int Marcar(const Invocation &inv, Session &session, std::FILE *out, std::FILE *e
     }
     if (vistos.contains(m.doc)) continue;
     vistos.insert(m.doc);
-    if (m.entregado != desmarcar)
-      yaHechos << m.doc;
-    else
-      docs << m.doc;
+    docs << m.doc;
   }
 
   delivery::SaveOptions options;
@@ -92,8 +89,9 @@ int Marcar(const Invocation &inv, Session &session, std::FILE *out, std::FILE *e
                        : QStringLiteral("la grabación falló: no se marcó ningún comprobante"));
     return kDatabaseError;
   }
-  // Another workstation may have got there between the reading and the save.
-  yaHechos += saved.skipped;
+  // The save tells the documents already in the state asked for (or put there by another
+  // workstation meanwhile) from those it changed.
+  const QList<DocumentKey> &yaHechos = saved.skipped;
   for (const DocumentKey &doc : yaHechos)
     Say(err, Name(doc) + (desmarcar ? QStringLiteral(": no estaba entregado")
                                     : QStringLiteral(": ya estaba entregado")));
