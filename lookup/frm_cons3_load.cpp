@@ -163,7 +163,7 @@ void Lib_FrmCons3::Leer(long, long) {
   // A missing field leaves the rows without stock data.
   runtime::RunSteps(buscar, runtime::SkipSilently);
 
-  QList<QStringList> filas;
+  ui::RowBatch filas;
   QList<int> marcadas;
   QList<QPair<int, QColor>> colores;
   const std::vector<runtime::Step> steps = {
@@ -186,7 +186,7 @@ void Lib_FrmCons3::Leer(long, long) {
             if (!runtime::TextOf(color).trimmed().isEmpty())
               colores << qMakePair(static_cast<int>(filas.size()), ColorDesdeNumero(color));
           }
-          filas << std::move(celdas);
+          filas.add(celdas);
           ++cantFilas_;
           rs.MoveNext();
         }

@@ -1,5 +1,6 @@
 #include "cell_store.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -37,8 +38,9 @@ private:
 };
 
 SpareBlocks &Spares() {
-  static SpareBlocks spares;
-  return spares;
+  // Never destroyed: a list let go during the program's exit still finds it.
+  static SpareBlocks *const spares = new SpareBlocks;
+  return *spares;
 }
 
 void putWord(char16_t *at, qsizetype i, quint32 value) {
@@ -82,8 +84,8 @@ CellStore::Record CellStore::add(const QStringView *cells, qsizetype count) {
 }
 
 CellStore::Record CellStore::add(const QStringList &cells) {
-  std::vector<QStringView> views(cells.cbegin(), cells.cend());
-  return add(views.data(), qsizetype(views.size()));
+  QVarLengthArray<QStringView, 32> views(cells.cbegin(), cells.cend());
+  return add(views.data(), views.size());
 }
 
 QStringView CellStore::cell(Record r, qsizetype i) {
