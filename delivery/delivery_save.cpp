@@ -41,6 +41,7 @@ runtime::RuntimeError NoSePudoLeer(const DocumentKey &doc) {
 SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const SaveOptions &options) {
   SaveOutcome out;
   if (docs.isEmpty()) return out;
+  out.saved.reserve(docs.size());
   const bool desmarcar = mode == SaveMode::Unmark;
 
   db::DB_Dll &cnn = db::SharedConnection();
