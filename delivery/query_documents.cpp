@@ -249,7 +249,13 @@ void FrmCEC::CargarCPTE() {
         const long total = conBultos ? -1 : rs->RecordCount();
         // A failing statement of a row asks the operator: retry it, go on with the row's next
         // statement, or stop with the rows so far. The row's steps are made once and run per row.
-        auto field = [&](int column) { return fila ? fila->at(column) : rs->Fields().Item(column).Value(); };
+        // A row read as it came is read in place; a recordset's field is copied out once.
+        QVariant copiado;
+        auto field = [&](int column) -> const QVariant & {
+          if (fila) return fila->at(column);
+          copiado = rs->Fields().Item(column).Value();
+          return copiado;
+        };
         auto value = [&](int column) { return delivery::FieldText(field(column)); };
         // The column shows the amount of the trimmed text; a number's text has nothing to trim.
         auto shownAmount = [](const QVariant &v) {
