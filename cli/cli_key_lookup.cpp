@@ -65,6 +65,19 @@ bool KeyLookup::find(const QStringList &scanned, QList<KeyMatch> &matches) {
   return true;
 }
 
+std::optional<delivery::DocumentKey> KeyLookup::wholeKey(const QString &scanned) const {
+  const QString key = delivery::ScanKey(scanned);
+  if (!CanNameADocument(key)) return std::nullopt;
+  std::optional<delivery::DocumentKey> doc;
+  for (qsizetype t = 0; t < types_.size(); ++t) {
+    const QString &type = scanned_[t];
+    if (type.isEmpty() || type.size() >= key.size() || !key.startsWith(type)) continue;
+    if (doc) return std::nullopt;  // "F" and "FA" both begin it: the lookup decides
+    doc = delivery::DocumentKey{types_[t], key.mid(type.size())};
+  }
+  return doc;
+}
+
 bool KeyLookup::findBatch(const QStringList &batch, QList<KeyMatch> &matches) {
   QStringList keys;  // each key's scanned form; empty for one that cannot name a document
   QList<QStringList> rests(types_.size());  // per type, what follows it in the keys it begins

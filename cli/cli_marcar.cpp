@@ -2,6 +2,7 @@
 // it against every document of v_mv_cpte, saved by the screen's own save in one transaction. Nothing
 // of the save is kept when a write fails: nobody is there to choose what to keep.
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -9,6 +10,7 @@
 #include "cli_session.h"
 #include "cli_verbs.h"
 #include "delivery_save.h"
+#include "runtime_error.h"
 #include "scan_to_tick.h"
 
 namespace cli {
@@ -47,36 +49,74 @@ int Marcar(const Invocation &inv, Session &session, std::FILE *out, std::FILE *e
   if (!ReadKeys(inv.archivo, keys, err)) return kBadInput;
 
   if (const int opened = session.open(inv.parametros); opened != kDone) return opened;
-  // Each key to its document; a document named twice counts once.
+  // A key that begins with exactly one type names that type's document whole: the save finds out
+  // whether it is there, and only when it is not is the key looked up as a number alone, inside the
+  // save's transaction. The other keys are looked up before the save.
   KeyLookup lookup;
-  QList<KeyMatch> matches;
-  if (!keys.isEmpty() &&
-      !ReadDocumentsOrSay(err, [&] { return lookup.prepare() && lookup.find(keys, matches); }))
+  if (!keys.isEmpty() && !ReadDocumentsOrSay(err, [&] { return lookup.prepare(); })) return kDatabaseError;
+  QList<std::optional<DocumentKey>> enteras(keys.size());
+  QStringList otras;
+  for (qsizetype i = 0; i < keys.size(); ++i)
+    if (!(enteras[i] = lookup.wholeKey(keys[i]))) otras << keys[i];
+  QList<KeyMatch> buscadas;
+  if (!otras.isEmpty() && !ReadDocumentsOrSay(err, [&] { return lookup.find(otras, buscadas); }))
     return kDatabaseError;
+
+  // Each key to its document; a document named twice counts once.
   QList<DocumentKey> docs;
   QStringList noEncontradas;
-  QSet<DocumentKey> vistos;
-  for (qsizetype i = 0; i < keys.size(); ++i) {
-    const QString &key = keys[i];
-    const KeyMatch &m = matches[i];
-    if (m.kind == KeyMatch::Ambiguous) {
-      Say(err, QStringLiteral("%1: hay más de un comprobante con ese número; indique tipo y número")
-                   .arg(Printable(key)));
-      noEncontradas << key;
+  QSet<QString> vistos;
+  auto repetido = [&vistos](const DocumentKey &doc) {
+    const QString clave = delivery::ScanKey(doc.tc) + QLatin1Char(' ') + delivery::ScanKey(doc.idComprobante);
+    if (vistos.contains(clave)) return true;
+    vistos.insert(clave);
+    return false;
+  };
+  auto noHay = [&](const QString &key, KeyMatch::Kind kind) {
+    Say(err, kind == KeyMatch::Ambiguous
+                 ? QStringLiteral("%1: hay más de un comprobante con ese número; indique tipo y número")
+                       .arg(Printable(key))
+                 : QStringLiteral("%1: no existe").arg(Printable(key)));
+    noEncontradas << key;
+  };
+  QHash<DocumentKey, qsizetype> claveDe;  // a whole key's document -> its key
+  docs.reserve(keys.size());
+  vistos.reserve(keys.size());
+  claveDe.reserve(keys.size());
+  for (qsizetype i = 0, j = 0; i < keys.size(); ++i) {
+    if (enteras[i]) {
+      if (!repetido(*enteras[i])) {
+        docs << *enteras[i];
+        claveDe.insert(*enteras[i], i);
+      }
       continue;
     }
-    if (m.kind != KeyMatch::Found) {
-      Say(err, QStringLiteral("%1: no existe").arg(Printable(key)));
-      noEncontradas << key;
-      continue;
-    }
-    if (vistos.contains(m.doc)) continue;
-    vistos.insert(m.doc);
-    docs << m.doc;
+    const KeyMatch &m = buscadas[j++];
+    if (m.kind != KeyMatch::Found)
+      noHay(keys[i], m.kind);
+    else if (!repetido(m.doc))
+      docs << m.doc;
   }
 
   delivery::SaveOptions options;
   options.keepDoneOnLeave = false;
+  QHash<qsizetype, KeyMatch::Kind> comoNumero;  // whole keys not there, looked up as numbers alone
+  QSet<qsizetype> yaNombrados;                  // ... that named a document already named
+  options.insteadOfMissing = [&](const DocumentKey &falta) -> std::optional<DocumentKey> {
+    const auto at = claveDe.constFind(falta);
+    if (at == claveDe.cend()) return std::nullopt;  // looked up before the save, gone since
+    QList<KeyMatch> m;
+    if (!lookup.find({keys[*at]}, m))
+      throw runtime::RuntimeError(runtime::err::Unspecified,
+                                  QStringLiteral("No se pudo buscar la clave %1").arg(Printable(keys[*at])));
+    comoNumero.insert(*at, m.value(0).kind);
+    if (m.value(0).kind != KeyMatch::Found) return std::nullopt;
+    if (repetido(m[0].doc)) {
+      yaNombrados.insert(*at);
+      return std::nullopt;
+    }
+    return m[0].doc;
+  };
   delivery::SaveOutcome saved;
   try {
     saved = delivery::SaveDeliveries(docs, desmarcar ? delivery::SaveMode::Unmark : delivery::SaveMode::Mark,
@@ -96,8 +136,13 @@ int Marcar(const Invocation &inv, Session &session, std::FILE *out, std::FILE *e
     Say(err, Name(doc) + (desmarcar ? QStringLiteral(": no estaba entregado")
                                     : QStringLiteral(": ya estaba entregado")));
   for (const DocumentKey &doc : saved.missing) {
-    Say(err, Name(doc) + QStringLiteral(": no existe"));
-    noEncontradas << Name(doc);
+    const auto at = claveDe.constFind(doc);
+    if (at == claveDe.cend()) {
+      Say(err, Name(doc) + QStringLiteral(": no existe"));
+      noEncontradas << Name(doc);
+    } else if (!yaNombrados.contains(*at)) {
+      noHay(keys[*at], comoNumero.value(*at, KeyMatch::NotFound));
+    }
   }
   const QString resumen =
       desmarcar ? QStringLiteral("desmarcados: %1, no estaban entregados: %2, no encontrados: %3\n")

@@ -64,7 +64,13 @@ SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const 
 
   // One document: read its row, write the date, then the stamp. Written is set once the date went in
   // and cleared when the stamp joins it: a document left in between breaks the whole transaction.
-  auto grabarDocumento = [&](const DocumentKey &doc) {
+  // A document not found: the caller may name another to save in its place.
+  auto noEncontrado = [&](const DocumentKey &doc, std::optional<DocumentKey> &enSuLugar) {
+    enSuLugar = options.insteadOfMissing ? options.insteadOfMissing(doc) : std::nullopt;
+    if (!enSuLugar) out.missing.append(doc);
+  };
+
+  auto grabarDocumento = [&](const DocumentKey &doc, std::optional<DocumentKey> &enSuLugar) {
     db::RecordsetPtr rs;
     bool fechaEscrita = false;
     bool grabado = false;
@@ -76,7 +82,7 @@ SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const 
         cnn.AbrirRecordset(sql, rs, connection, 2, 3, -1, true);
         if (!rs || rs->State() == ado::adStateClosed) throw NoSePudoLeer(doc);
         if (rs->Eof()) {
-          out.missing.append(doc);
+          noEncontrado(doc, enSuLugar);
           throw runtime::ExitRoutine{};
         }
         const bool entregado = !runtime::IsNull(rs->Fields().Item(0).Value());
@@ -111,7 +117,7 @@ SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const 
 
   // One document in one statement guarded by its stamp; the row is read only when nothing changed,
   // to tell a document another workstation got to from one that is gone.
-  auto grabarGuardado = [&](const DocumentKey &doc) {
+  auto grabarGuardado = [&](const DocumentKey &doc, std::optional<DocumentKey> &enSuLugar) {
     bool grabado = false;
     const runtime::Step paso = [&] {
       QString update = GuardedSaveStatement(fecha, textoSello, doc, desmarcar);
@@ -129,8 +135,12 @@ SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const 
       QString sql = StampQuery(doc);
       cnn.AbrirRecordset(sql, rs, connection, 0, 1, -1, true);
       if (!rs || rs->State() == ado::adStateClosed) throw NoSePudoLeer(doc);
-      (rs->Eof() ? out.missing : out.skipped).append(doc);
+      const bool falta = rs->Eof();
       cnn.CierraRecordset(rs);
+      if (falta)
+        noEncontrado(doc, enSuLugar);
+      else
+        out.skipped.append(doc);
       if (perdida) throw runtime::ExitRoutine{};
     };
     const runtime::StepsOutcome outcome = runtime::RunSteps({paso}, handler);
@@ -153,14 +163,17 @@ SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const 
       },
       [&] { transaccion.emplace(*connection); },
       [&] {
-        for (qsizetype i = 0; i < docs.size(); ++i) {
-          const runtime::StepsOutcome outcome = guardado ? grabarGuardado(docs[i]) : grabarDocumento(docs[i]);
-          if (perdida) throw runtime::ExitRoutine{};
-          if (outcome.left) {
-            dejado = true;
-            break;
+        for (qsizetype i = 0; i < docs.size() && !dejado; ++i) {
+          for (std::optional<DocumentKey> doc = docs[i]; doc && !dejado;) {
+            std::optional<DocumentKey> enSuLugar;
+            const runtime::StepsOutcome outcome =
+                guardado ? grabarGuardado(*doc, enSuLugar) : grabarDocumento(*doc, enSuLugar);
+            if (perdida) throw runtime::ExitRoutine{};
+            dejado = outcome.left;
+            doc = enSuLugar;
           }
-          db::ReportProgress(long(i + 1), long(docs.size()), QStringLiteral("Grabando entregas"));
+          if (!dejado)
+            db::ReportProgress(long(i + 1), long(docs.size()), QStringLiteral("Grabando entregas"));
         }
       },
       [&] {

@@ -4,6 +4,8 @@
 // got to first, or that is gone, is left as it is and named in the outcome. A failed write asks the
 // operator through the dialog service (retry, next document, leave).
 #include <QList>
+#include <functional>
+#include <optional>
 
 #include "delivery_marking.h"
 
@@ -21,6 +23,9 @@ struct SaveOptions {
   // Each document's row read, then written, as a server gets it, also on the embedded engine, which
   // otherwise writes each document in one statement guarded by its stamp.
   bool serverStatements = false;
+  // Asked, inside the save's transaction, about a document the save did not find: another document
+  // to save in its place, or none (the document is then missing).
+  std::function<std::optional<DocumentKey>(const DocumentKey &missing)> insteadOfMissing;
 };
 
 struct SaveOutcome {

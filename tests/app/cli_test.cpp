@@ -7,10 +7,10 @@
 #include "../delivery/frm_cec_fixture.h"
 #include "../demo/sqlite_probe.h"
 #include "cli_args.h"
+#include "cli_fixture.h"
 #include "document_columns.h"
 #include "list_view.h"
 #include "query_documents.h"
-#include "cli_fixture.h"
 
 namespace {
 
@@ -64,6 +64,51 @@ TEST_F(CliTest, MarcarStampsAndDatesThePendingDocumentsNamedAndNothingElse) {
   QMap<QString, QVariantList> rest = before;
   for (const auto &d : pending) rest.remove(Key(d));
   EXPECT_EQ(after, rest);
+}
+
+TEST_F(CliTest, MarcarTakesAKeyThatBeginsWithATypeAsANumberAloneWhenNoDocumentHasItWhole) {
+  const auto source = Unique(false, 1);
+  ASSERT_EQ(source.size(), 1);
+  // Numbers that begin with a type's letters: "FA770001" names NC FA770001 (there is no FA 770001),
+  // "FB880001" two documents, "FA990001" none.
+  {
+    SqliteProbe probe(database);
+    const QList<QPair<QString, QString>> copies = {
+        {"NC", "FA770001"}, {"NC", "FB880001"}, {"ND", "FB880001"}};
+    for (const auto &[tc, id] : copies) {
+      probe.Exec(QStringLiteral("CREATE TEMP TABLE copia AS SELECT * FROM MV_CPTE WHERE TC = '%1' AND "
+                                "IdComprobante = '%2'")
+                     .arg(source[0].first, source[0].second));
+      probe.Exec(QStringLiteral("UPDATE copia SET TC = '%1', IdComprobante = '%2'").arg(tc, id));
+      probe.Exec(QStringLiteral("INSERT INTO MV_CPTE SELECT * FROM copia"));
+      probe.Exec(QStringLiteral("DROP TABLE copia"));
+    }
+  }
+  const QMap<QString, QVariantList> before = Documents();
+  // The same document by its whole key and by its number alone counts once, in either order.
+  const QString file =
+      keyFile({QStringLiteral("fa 770001"), QStringLiteral("NCFA770001"), QStringLiteral("FB880001"),
+               QStringLiteral("FA990001"), source[0].first + source[0].second});
+
+  const Result r = run({QStringLiteral("marcar"), kDemoParams, file});
+
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("marcados: 2, ya entregados: 0, no encontrados: 2\n"))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("FB880001: hay más de un comprobante con ese número")))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("FA990001: no existe"))) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QStringLiteral("770001"))) << r.err.toStdString();
+  QMap<QString, QVariantList> after = Documents();
+  for (const QPair<QString, QString> &d :
+       {qMakePair(QStringLiteral("NC"), QStringLiteral("FA770001")), source[0]}) {
+    EXPECT_FALSE(Stamps(d).value(0).isNull()) << d.second.toStdString();
+    after.remove(Key(d));
+  }
+  QMap<QString, QVariantList> rest = before;
+  rest.remove(Key(qMakePair(QStringLiteral("NC"), QStringLiteral("FA770001"))));
+  rest.remove(Key(source[0]));
+  EXPECT_EQ(after, rest) << "nothing else changed";
 }
 
 TEST_F(CliTest, DesmarcarFromStandardInputClearsStampsOnlyOfTheDeliveredDocumentsNamed) {
