@@ -68,9 +68,7 @@ struct SourceColumns {
 // One document's cells, each trimmed, as the screen's list shows them.
 QStringList Cells(const SourceColumns &c, const QList<QVariant> &row) {
   auto text = [&](int column) { return runtime::TextOf(row.value(column)); };
-  auto figure = [&](int column) {
-    return delivery::PlainNumber(maker::ValueToAmount(row.value(column)).toDouble());
-  };
+  auto figure = [&](int column) { return delivery::PlainAmount(maker::ValueToAmount(row.value(column))); };
   QStringList cells = {text(c.tc),
                        text(c.id),
                        text(c.fecha),

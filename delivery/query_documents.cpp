@@ -120,6 +120,14 @@ QString PlainNumber(double value) {
   return locale.toString(value, 'f', QLocale::FloatingPointShortest);
 }
 
+QString PlainAmount(runtime::Currency amount) {
+  // Up to 15 digits the double holds the amount's decimal text exactly, so its shortest form is it.
+  constexpr std::int64_t kExact = 1'000'000'000'000'000;
+  if (!maker::CurrentRegionalMarks().plainNumbers || amount.raw() <= -kExact || amount.raw() >= kExact)
+    return PlainNumber(amount.toDouble());
+  return amount.toPlainText();
+}
+
 QString PackagesQuery(const QString &tc, const QString &idComprobante) {
   return QStringLiteral("Select sum(Cantidad) as Cantidad from V_mv_CpteInsumos where tc = ") +
          db::QuoteSql(tc) + QStringLiteral(" and idcomprobante = ") + db::QuoteSql(idComprobante);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 
+#include "currency.h"
+
 namespace delivery {
 
 struct DocumentFilter {
@@ -38,6 +40,9 @@ QString DefaultDateFrom(const QDate &today);
 
 // A double as VB's plain text form shows it: no grouping, the regional decimal character.
 QString PlainNumber(double value);
+// PlainNumber of an amount's value, written straight from its digits where the regional settings
+// write numbers plainly: an amount of four decimals is its own shortest form.
+QString PlainAmount(runtime::Currency amount);
 
 // The packages of one document: the sum of its lines' quantities.
 QString PackagesQuery(const QString &tc, const QString &idComprobante);

@@ -37,7 +37,9 @@ RegionalMarks CurrentRegionalMarks() {
   if (const int now = generation.load(); now != seen) {
     const QLocale locale = RegionalLocale();
     marks = {oneChar(locale.decimalPoint(), u'.'), oneChar(locale.groupSeparator(), u','),
-             locale.decimalPoint(), locale.groupSeparator()};
+             locale.decimalPoint(), locale.groupSeparator(),
+             locale.decimalPoint() == QLatin1String(".") && locale.negativeSign() == QLatin1String("-") &&
+                 locale.zeroDigit() == QLatin1String("0")};
     seen = now;
   }
   return marks;

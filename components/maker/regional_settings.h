@@ -16,6 +16,7 @@ struct RegionalMarks {
   QChar group;
   QString decimalText;  // the locale's own, as amounts are written with them
   QString groupText;
+  bool plainNumbers = true;  // "." for decimals, "-" and the ASCII digits: numbers need no locale
 };
 RegionalMarks CurrentRegionalMarks();
 

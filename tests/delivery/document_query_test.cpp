@@ -4,6 +4,7 @@
 #include "document_types.h"
 #include "qt_gtest.h"
 #include "query_documents.h"
+#include "regional_settings.h"
 
 namespace {
 
@@ -147,6 +148,31 @@ TEST(DocumentQuery, PackagesOfTheListKeepTheFilterAndDropTheOrder) {
   EXPECT_EQ(BuildDocumentQuery(f).packagesSql,
             sum + QStringLiteral(" FROM  v_mv_cpte  a  WHERE   a.FECHA >=  '01/11/2023'  AND not "
                                  "(a.FechaEntCpte is null) "));
+}
+
+TEST(DocumentQuery, PlainAmountWritesWhatPlainNumberWritesInEveryLocale) {
+  const std::int64_t raws[] = {0,
+                               1,
+                               -1,
+                               5000,
+                               10000,
+                               -10000,
+                               123456789,
+                               70000000,
+                               -98765432100001,
+                               999999999999999,
+                               1000000000000000,
+                               -1000000000000000};
+  for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Spanish, QLocale::Argentina),
+                                QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    maker::SetRegionalLocale(locale);
+    for (const std::int64_t raw : raws) {
+      const runtime::Currency amount = runtime::Currency::fromRaw(raw);
+      EXPECT_EQ(delivery::PlainAmount(amount), delivery::PlainNumber(amount.toDouble()))
+          << locale.name().toStdString() << " " << raw;
+    }
+  }
+  maker::UseSystemLocale();
 }
 
 TEST(DocumentQuery, PackagesQueryDoublesApostrophes) {

@@ -141,7 +141,7 @@ public:
       const bool oneReading = raw && sqlite3_stmt_readonly(raw) && sqlite3_column_count(raw) > 0 &&
                               QByteArray(tail).trimmed().isEmpty();
       if (oneReading) {
-        ResultReader reader(raw);
+        ResultReader reader(raw, false);  // each row is let go once visited
         int step;
         while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
           visit(reader.columns(), reader.currentRow());

@@ -121,7 +121,7 @@ QString TextReader::read(sqlite3_value *value, int column) {
   constexpr int kTrialReads = 256;
   const char *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
   const int size = sqlite3_value_bytes(value);
-  if (!bytes) return QString::fromUtf8(bytes, size);
+  if (!bytes || !share_) return QString::fromUtf8(bytes, size);
   if (size_t(column) >= columns_.size()) columns_.resize(size_t(column) + 1);
   Column &c = columns_[size_t(column)];
   if (c.sharing && ++c.reads == kTrialReads && c.repeats < kTrialReads / 4) {
@@ -176,7 +176,7 @@ int BindValue(sqlite3_stmt *stmt, int index, const QVariant &value) {
   }
 }
 
-ResultReader::ResultReader(sqlite3_stmt *stmt) : stmt_(stmt) {
+ResultReader::ResultReader(sqlite3_stmt *stmt, bool shareTexts) : stmt_(stmt), texts_(shareTexts) {
   const int count = sqlite3_column_count(stmt);
   for (int i = 0; i < count; ++i) {
     const char *declared = sqlite3_column_decltype(stmt, i);

@@ -39,6 +39,8 @@ private:
 // values hardly repeat (document numbers) stops looking after its first few hundred.
 class TextReader {
 public:
+  // Rows handed over one at a time and let go keep nothing to share: each text is simply made.
+  explicit TextReader(bool share = true) : share_(share) {}
   QString read(sqlite3_value *value, int column);
 
 private:
@@ -53,11 +55,13 @@ private:
     bool sharing = true;
   };
   std::vector<Column> columns_;
+  bool share_;
 };
 
 class ResultReader {
 public:
-  explicit ResultReader(sqlite3_stmt *stmt);
+  // shareTexts: equal texts of a column share one string, for results that are kept.
+  explicit ResultReader(sqlite3_stmt *stmt, bool shareTexts = true);
   void readRow();
   ResultSet finish();
   // The current row's values without keeping them, for a result read as it goes. Columns without a
