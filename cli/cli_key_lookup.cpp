@@ -31,6 +31,11 @@ bool CanNameADocument(const QString &key) {
   return true;
 }
 
+// The key goes on after the type: the rest may be a document's number under it.
+bool Begins(const QString &type, const QString &key) {
+  return !type.isEmpty() && type.size() < key.size() && key.startsWith(type);
+}
+
 QString QuotedList(const QStringList &values) {
   QString list;
   for (const QString &v : values) {
@@ -70,10 +75,9 @@ std::optional<delivery::DocumentKey> KeyLookup::wholeKey(const QString &scanned)
   if (!CanNameADocument(key)) return std::nullopt;
   std::optional<delivery::DocumentKey> doc;
   for (qsizetype t = 0; t < types_.size(); ++t) {
-    const QString &type = scanned_[t];
-    if (type.isEmpty() || type.size() >= key.size() || !key.startsWith(type)) continue;
+    if (!Begins(scanned_[t], key)) continue;
     if (doc) return std::nullopt;  // "F" and "FA" both begin it: the lookup decides
-    doc = delivery::DocumentKey{types_[t], key.mid(type.size())};
+    doc = delivery::DocumentKey{types_[t], key.mid(scanned_[t].size())};
   }
   return doc;
 }
@@ -85,11 +89,8 @@ bool KeyLookup::findBatch(const QStringList &batch, QList<KeyMatch> &matches) {
     const QString key = delivery::ScanKey(s);
     keys << (CanNameADocument(key) ? key : QString());
     if (keys.last().isEmpty()) continue;
-    for (qsizetype t = 0; t < types_.size(); ++t) {
-      const QString &type = scanned_[t];
-      if (!type.isEmpty() && type.size() < key.size() && key.startsWith(type))
-        rests[t] << key.mid(type.size());
-    }
+    for (qsizetype t = 0; t < types_.size(); ++t)
+      if (Begins(scanned_[t], key)) rests[t] << key.mid(scanned_[t].size());
   }
   // A whole key wins over a number alone, as in the scan box: the numbers are looked up only for
   // the keys no document has whole, which are few when the keys were printed or scanned.

@@ -1,7 +1,6 @@
 #pragma once
 // The statements and texts of the delivery marking, as pure functions: the document's row opened for
 // its stamp, the delivery-date update and the notice of documents another workstation got to first.
-#include <QDateTime>
 #include <QHashFunctions>
 #include <QList>
 #include <QString>

@@ -62,14 +62,14 @@ SaveOutcome SaveDeliveries(const QList<DocumentKey> &docs, SaveMode mode, const 
     return AvisarErrorGrabacion(e);
   };
 
-  // One document: read its row, write the date, then the stamp. Written is set once the date went in
-  // and cleared when the stamp joins it: a document left in between breaks the whole transaction.
   // A document not found: the caller may name another to save in its place.
   auto noEncontrado = [&](const DocumentKey &doc, std::optional<DocumentKey> &enSuLugar) {
     enSuLugar = options.insteadOfMissing ? options.insteadOfMissing(doc) : std::nullopt;
     if (!enSuLugar) out.missing.append(doc);
   };
 
+  // One document: read its row, write the date, then the stamp. Written is set once the date went in
+  // and cleared when the stamp joins it: a document left in between breaks the whole transaction.
   auto grabarDocumento = [&](const DocumentKey &doc, std::optional<DocumentKey> &enSuLugar) {
     db::RecordsetPtr rs;
     bool fechaEscrita = false;
