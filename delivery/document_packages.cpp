@@ -1,7 +1,6 @@
 #include "document_packages.h"
 
 #include "ado_constants.h"
-#include "ado_error.h"
 #include "db_dll.h"
 #include "query_documents.h"
 #include "recordset.h"
@@ -56,9 +55,7 @@ int ColumnOf(ado::Recordset &rs, const char *name) {
 }
 
 int ColumnOf(const QList<ado::Column> &columns, const char *name) {
-  for (qsizetype i = 0; i < columns.size(); ++i)
-    if (columns[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return int(i);
-  ado::RaiseAdoError(runtime::err::ItemNotFound, QStringLiteral("ADODB.Fields"));
+  return ado::ColumnIndex(columns, QLatin1StringView(name));
 }
 
 QString FieldText(const QVariant &value) {

@@ -10,9 +10,11 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <memory>
+#include <optional>
 
 #include "connection.h"
 #include "db_dll.h"
+#include "field.h"
 #include "program_dir.h"
 #include "recordset.h"
 #include "runtime_error.h"
@@ -133,37 +135,47 @@ ReportData ReportEngine::ReadReport(const QString &reportName, const QString &se
   QString sql = cnn.SS_TSinonimos(ReportStatement(reportName, selection));
   if (cnn.gCnn()->ConnectionString().indexOf(QLatin1String("ORACLE"), 0, Qt::CaseInsensitive) > 0)
     sql = cnn.ORACLE_Dicc(sql);
-  ado::Recordset rs;
-  rs.Open(sql, cnn.gCnn());
-  // The statement's columns by name, each read at the current row.
-  const auto field = [&rs](const char *name) -> const ado::Field & {
-    return rs.Fields().Item(QLatin1String(name));
+  // Each row as it is read: the report keeps its own texts and amounts, not the result.
+  struct Columns {
+    int tc, numero, fecha, cuenta, nombre, localidad, vendedor, kg, bultos, m3, importe, entrega, caja;
   };
-  const auto text = [](const ado::Field &f) { return runtime::TextOf(FieldValue(f.Value())); };
-  const ado::Field &tc = field("TC"), &numero = field("IdComprobante"), &fecha = field("Fecha"),
-                   &cuenta = field("Cuenta"), &nombre = field("Nombre"), &localidad = field("Localidad"),
-                   &vendedor = field("IdVendedor"), &kg = field("Kg"), &bultos = field("BL"),
-                   &m3 = field("M3"), &importe = field("Importe"), &entrega = field("fechaentrega");
-  const ado::Field *caja = data.conCaja ? &field("IdCaja") : nullptr;
-  while (!rs.Eof()) {
+  std::optional<Columns> c;
+  cnn.gCnn()->ExecuteEach(sql, [&](const QList<ado::Column> &columns, const QList<QVariant> &row) {
+    if (!c) {
+      const auto at = [&columns](const char *name) {
+        return ado::ColumnIndex(columns, QLatin1StringView(name));
+      };
+      c = Columns{at("TC"),
+                  at("IdComprobante"),
+                  at("Fecha"),
+                  at("Cuenta"),
+                  at("Nombre"),
+                  at("Localidad"),
+                  at("IdVendedor"),
+                  at("Kg"),
+                  at("BL"),
+                  at("M3"),
+                  at("Importe"),
+                  at("fechaentrega"),
+                  data.conCaja ? at("IdCaja") : -1};
+    }
+    const auto text = [&row](int column) { return runtime::TextOf(row[column]); };
     ReportRow r;
-    r.tc = text(tc);
-    r.numero = text(numero);
-    r.fecha = DateText(fecha.Value());
-    r.cuenta = text(cuenta);
-    r.nombre = text(nombre);
-    r.localidad = text(localidad);
-    r.vendedor = text(vendedor);
-    if (caja) r.caja = text(*caja).trimmed();
-    r.kg = TextToAmount(text(kg));
-    r.bultos = TextToAmount(text(bultos));
-    r.m3 = TextToAmount(text(m3));
-    r.importe = TextToAmount(text(importe));
-    r.entrega = DateText(entrega.Value());
-    data.rows << r;
-    rs.MoveNext();
-  }
-  rs.Close();
+    r.tc = text(c->tc);
+    r.numero = text(c->numero);
+    r.fecha = DateText(row[c->fecha]);
+    r.cuenta = text(c->cuenta);
+    r.nombre = text(c->nombre);
+    r.localidad = text(c->localidad);
+    r.vendedor = text(c->vendedor);
+    if (c->caja >= 0) r.caja = text(c->caja).trimmed();
+    r.kg = ValueToAmount(row[c->kg]);
+    r.bultos = ValueToAmount(row[c->bultos]);
+    r.m3 = ValueToAmount(row[c->m3]);
+    r.importe = ValueToAmount(row[c->importe]);
+    r.entrega = DateText(row[c->entrega]);
+    data.rows.append(std::move(r));
+  });
 
   data.vendedores = ReadSellerNames();
   return data;

@@ -1,6 +1,7 @@
 #include "field.h"
 
 #include "ado_error.h"
+#include "provider.h"
 #include "recordset.h"
 #include "runtime_error.h"
 
@@ -40,6 +41,12 @@ Field &Fields::Item(int index) {
 Field &Fields::Item(const QString &name) {
   for (Field &f : fields_)
     if (f.Name().compare(name, Qt::CaseInsensitive) == 0) return f;
+  RaiseAdoError(runtime::err::ItemNotFound, QStringLiteral("ADODB.Fields"));
+}
+
+int ColumnIndex(const QList<Column> &columns, QLatin1StringView name) {
+  for (qsizetype i = 0; i < columns.size(); ++i)
+    if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
   RaiseAdoError(runtime::err::ItemNotFound, QStringLiteral("ADODB.Fields"));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -6,6 +7,7 @@
 namespace ado {
 
 class Recordset;
+struct Column;
 
 // One column of a recordset, read at the recordset's current record.
 class Field {
@@ -43,5 +45,9 @@ private:
   friend class Recordset;
   std::vector<Field> fields_;
 };
+
+// The index of the column named `name`, in any letter case, among the columns of rows read as they
+// come; 3265 when there is none, as Fields::Item.
+int ColumnIndex(const QList<Column> &columns, QLatin1StringView name);
 
 }  // namespace ado
