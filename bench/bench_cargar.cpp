@@ -29,13 +29,13 @@ int Cargar(const QStringList &args, Table &table) {
   const QStringList floor = {Beside(QStringLiteral("zdlv-floor-select")), opening.file(), sql};
   const QString out = opening.path(QStringLiteral("piso.txt"));
   long floorRows = -1;
-  const std::vector<double> medians =
+  const std::vector<Sample> medians =
       InterleavedMedians(opening.vueltas(), {
-                                                [&] { return TimeMs([&] { form.CargarCPTE(); }); },
+                                                [&] { return Measure([&] { form.CargarCPTE(); }); },
                                                 [&] {
                                                   const ProcessRun run = RunProcess(floor, out);
                                                   floorRows = run.ok ? run.rows : -1;
-                                                  return run.workMs;
+                                                  return run.work();
                                                 },
                                             });
   const long listed = form.ListView1->Count();

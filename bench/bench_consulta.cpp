@@ -43,12 +43,12 @@ int Consulta(const QStringList &args, Table &table) {
   const QString out = opening.path(QStringLiteral("piso.txt"));
 
   long listed = 0, floorRows = -1;
-  const std::vector<double> medians =
+  const std::vector<Sample> medians =
       InterleavedMedians(opening.vueltas(), {
                                                 [&] {
                                                   lookup::Lib_FrmCons3 picker;
                                                   picker.SQL = sql;
-                                                  const double ms = TimeMs([&] {
+                                                  const Sample ms = Measure([&] {
                                                     picker.Form_Load();
                                                     picker.show();
                                                   });
@@ -58,7 +58,7 @@ int Consulta(const QStringList &args, Table &table) {
                                                 [&] {
                                                   const ProcessRun run = RunProcess(floor, out);
                                                   floorRows = run.ok ? run.rows : -1;
-                                                  return run.workMs;
+                                                  return run.work();
                                                 },
                                             });
 

@@ -27,7 +27,7 @@ int Grabar(const QStringList &args, Table &table) {
   const QStringList floor = {Beside(QStringLiteral("zdlv-floor-update")), opening.file(), keys};
   const QString out = opening.path(QStringLiteral("piso.txt"));
   long pending = 0, listed = 0, marked = 0, floorMarked = 0;
-  const std::vector<double> medians =
+  const std::vector<Sample> medians =
       InterleavedMedians(opening.vueltas(), {
                                                 [&] {
                                                   pending = ResetToPending(raw);
@@ -39,7 +39,7 @@ int Grabar(const QStringList &args, Table &table) {
                                                   // button: the loaded list's first paint and the scan box's
                                                   // index are not the save's work.
                                                   QCoreApplication::processEvents();
-                                                  const double ms = TimeMs([&] { form.GrabarMarcas(); });
+                                                  const Sample ms = Measure([&] { form.GrabarMarcas(); });
                                                   marked = MarkedDocuments(raw);
                                                   return ms;
                                                 },
@@ -47,7 +47,7 @@ int Grabar(const QStringList &args, Table &table) {
                                                   ResetToPending(raw);
                                                   const ProcessRun run = RunProcess(floor, out);
                                                   floorMarked = run.ok ? MarkedDocuments(raw) : -1;
-                                                  return run.workMs;
+                                                  return run.work();
                                                 },
                                             });
   form.CmdDesmarcar_Click();  // nothing left ticked: the window closes without asking

@@ -55,10 +55,10 @@ int Inicio(const QStringList &args, Table &table) {
       const ProcessRun r = RunProcess(argv, out);
       ok = ok && r.ok;
       peaks.push_back(r.peakMiB);
-      return r.ms;
+      return r.whole();
     };
   };
-  const std::vector<double> medians =
+  const std::vector<Sample> medians =
       InterleavedMedians(opening.vueltas(), {run(ours, oursMiB), run(plain, plainMiB)});
   QFile rows(out);
   const long plainRows = rows.open(QIODevice::ReadOnly) ? rows.readAll().trimmed().toLong() : -1;

@@ -57,10 +57,10 @@ int Listar(const QStringList &args, Table &table) {
       const ProcessRun r = RunProcess(argv, out);
       ok = ok && r.ok;
       peaks.push_back(r.peakMiB);
-      return r.ms;
+      return r.whole();
     };
   };
-  const std::vector<double> medians =
+  const std::vector<Sample> medians =
       InterleavedMedians(opening.vueltas(), {run(ours, oursOut, oursMiB), run(floor, floorOut, floorMiB)});
   const long oursRows = LinesOf(oursOut) - 1, floorRows = LinesOf(floorOut) - 1;
   table.Add({QStringLiteral("listar csv %1 filas (proceso)").arg(oursRows), medians[0], medians[1],

@@ -47,17 +47,17 @@ int Marcar(const QStringList &args, Table &table) {
     runs[size_t(which)] = RunProcess(argv, out);
     ok = ok && runs[size_t(which)].ok;
     if (marked) *marked = MarkedDocuments(raw) - before;
-    return runs[size_t(which)].ms;
+    return runs[size_t(which)].whole();
   };
   std::vector<std::vector<double>> peaks(4);
   auto withPeak = [&](int which, const QStringList &argv, long *marked) {
     return [&, which, argv, marked] {
-      const double ms = timed(which, argv, marked);
+      const Sample ms = timed(which, argv, marked);
       peaks[size_t(which)].push_back(runs[size_t(which)].peakMiB);
       return ms;
     };
   };
-  const std::vector<double> medians = InterleavedMedians(
+  const std::vector<Sample> medians = InterleavedMedians(
       opening.vueltas(),
       {
           withPeak(0, {program, QStringLiteral("marcar"), opening.processParams(), keys}, &oursMarked),

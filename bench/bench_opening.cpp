@@ -38,12 +38,19 @@ QString Opening::processParams() const {
                QStringLiteral("@DbName=") + QDir(dir_.path()).filePath("DEMO"));
 }
 
-std::vector<double> InterleavedMedians(int rounds, const std::vector<std::function<double()>> &works) {
-  std::vector<std::vector<double>> times(works.size());
+std::vector<Sample> InterleavedMedians(int rounds, const std::vector<std::function<Sample()>> &works) {
+  std::vector<std::vector<double>> wall(works.size()), cpu(works.size());
+  std::vector<bool> cpuKnown(works.size(), true);
   for (int r = 0; r < rounds; ++r)
-    for (size_t i = 0; i < works.size(); ++i) times[i].push_back(works[i]());
-  std::vector<double> medians;
-  for (const std::vector<double> &t : times) medians.push_back(Median(t));
+    for (size_t i = 0; i < works.size(); ++i) {
+      const Sample s = works[i]();
+      wall[i].push_back(s.ms);
+      cpu[i].push_back(s.cpuMs);
+      cpuKnown[i] = cpuKnown[i] && s.cpuMs >= 0;
+    }
+  std::vector<Sample> medians;
+  for (size_t i = 0; i < works.size(); ++i)
+    medians.push_back({Median(wall[i]), cpuKnown[i] ? Median(cpu[i]) : -1});
   return medians;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_dialogs.h"
+#include "bench_timing.h"
 
 namespace bench {
 
@@ -55,8 +56,8 @@ private:
   std::unique_ptr<UnattendedRun> run_;
 };
 
-// Each work (returning its milliseconds) run in `rounds` interleaved rounds, every round running each
-// once in order so that a load on the machine touches them alike; their medians.
-std::vector<double> InterleavedMedians(int rounds, const std::vector<std::function<double()>> &works);
+// Each work (returning its times) run in `rounds` interleaved rounds, every round running each once in
+// order so that a load on the machine touches them alike; the medians of their wall and CPU times.
+std::vector<Sample> InterleavedMedians(int rounds, const std::vector<std::function<Sample()>> &works);
 
 }  // namespace bench

@@ -14,17 +14,18 @@ namespace bench {
 
 namespace {
 
-// The figures of the last "ms=T filas=N" line of a floor's standard error.
+// The figures of the last "ms=T cpu=C filas=N" line of a floor's standard error.
 void ReadFloorFigures(const QString &errFile, ProcessRun &run) {
   QFile f(errFile);
   if (!f.open(QIODevice::ReadOnly)) return;
-  static const QRegularExpression line(QStringLiteral("ms=([0-9.]+) filas=(-?[0-9]+)"));
+  static const QRegularExpression line(QStringLiteral("ms=([0-9.]+) cpu=([0-9.]+) filas=(-?[0-9]+)"));
   QRegularExpressionMatch last;
   auto it = line.globalMatch(QString::fromUtf8(f.readAll()));
   while (it.hasNext()) last = it.next();
   if (!last.hasMatch()) return;
   run.workMs = last.captured(1).toDouble();
-  run.rows = last.captured(2).toLong();
+  run.workCpuMs = last.captured(2).toDouble();
+  run.rows = last.captured(3).toLong();
 }
 
 }  // namespace
@@ -58,7 +59,11 @@ ProcessRun RunProcess(const QStringList &argv, const QString &out) {
   if (waitpid(pid, &status, 0) != pid) return run;
   run.ms = timer.nsecsElapsed() / 1e6;
   QFile peak(peakFile);
-  if (peak.open(QIODevice::ReadOnly)) run.peakMiB = peak.readAll().trimmed().toDouble() / 1024.0;
+  if (peak.open(QIODevice::ReadOnly)) {
+    const QList<QByteArray> figures = peak.readAll().simplified().split(' ');  // KiB, CPU ms
+    run.peakMiB = figures.value(0).toDouble() / 1024.0;
+    if (figures.size() > 1) run.cpuMs = figures[1].toDouble();
+  }
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   ReadFloorFigures(out + QStringLiteral(".err"), run);
   return run;

@@ -38,10 +38,10 @@ int Reporte(const QStringList &args, Table &table) {
     const QString out = opening.path(QStringLiteral("piso.txt"));
     QString pdf;
     long floorRows = -1;
-    const std::vector<double> medians =
+    const std::vector<Sample> medians =
         InterleavedMedians(opening.vueltas(), {
                                                   [&] {
-                                                    return TimeMs([&] {
+                                                    return Measure([&] {
                                                       pdf = engine.PrintReport(
                                                           QStringLiteral("ZDLVcpte"), {QString()}, QString(),
                                                           QString(), empresa, encabezado, pie, titulo);
@@ -50,7 +50,7 @@ int Reporte(const QStringList &args, Table &table) {
                                                   [&] {
                                                     const ProcessRun run = RunProcess(floor, out);
                                                     floorRows = run.ok ? run.rows : -1;
-                                                    return run.workMs;
+                                                    return run.work();
                                                   },
                                               });
     const long rows = long(opening.documentos());

@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers shared by the bench commands.
+#include <time.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -10,6 +12,21 @@
 
 namespace bench {
 
+// A work's wall time and the CPU time it took (user and system, every thread of its process); the
+// CPU time moves less with what else the machine is doing. cpuMs < 0: not measured.
+struct Sample {
+  Sample(double wall = 0, double cpu = -1) : ms(wall), cpuMs(cpu) {}  // NOLINT: a bare time converts
+  double ms;
+  double cpuMs;
+};
+
+// The CPU time this process has spent so far, in milliseconds.
+inline double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // Milliseconds taken by f().
 template <typename F>
 double TimeMs(F &&f) {
@@ -17,6 +34,14 @@ double TimeMs(F &&f) {
   t.start();
   f();
   return t.nsecsElapsed() / 1e6;
+}
+
+// Wall and CPU milliseconds taken by f().
+template <typename F>
+Sample Measure(F &&f) {
+  const double cpu = ProcessCpuMs();
+  const double ms = TimeMs(f);
+  return {ms, ProcessCpuMs() - cpu};
 }
 
 inline double Median(std::vector<double> v) {

@@ -137,6 +137,6 @@ int main(int argc, char **argv) {
   sums(QStringLiteral("Total general"), grand);
   footer();
   p.end();
-  floors::Report(watch.ms(), long(rows.size()));
+  floors::Report(watch, long(rows.size()));
   return 0;
 }

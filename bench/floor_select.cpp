@@ -60,6 +60,6 @@ int main(int argc, char **argv) {
   sqlite3_finalize(rows);
   sqlite3_close(db);
   std::fflush(stdout);
-  floors::Report(watch.ms(), n);
+  floors::Report(watch, n);
   return 0;
 }

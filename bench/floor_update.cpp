@@ -50,6 +50,6 @@ int main(int argc, char **argv) {
   ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) std::fprintf(stderr, "SQLite: %s\n", sqlite3_errmsg(db));
   sqlite3_close(db);
-  floors::Report(watch.ms(), changed);
+  floors::Report(watch, changed);
   return ok ? 0 : 1;
 }
