@@ -254,7 +254,11 @@ public:
   QString defaultDatabase() const override { return database_; }
 
   void setDefaultDatabase(const QString &name) override {
-    if (db_) openFile(name);
+    // The file open under that name stays open, as long as it is still there whole: opening it
+    // again would only read its schema again.
+    const bool sameFile =
+        db_ && EmbeddedDatabaseFile(name) == path_ && file_.check() == DatabaseFile::State::Intact;
+    if (db_ && !sameFile) openFile(name);
     database_ = name;
   }
 
@@ -262,6 +266,7 @@ private:
   sqlite3 *db_ = nullptr;
   QString database_;
   DatabaseFile file_;  // the file opened, watched for moves and cuts
+  QString path_;       // its path
   DeclaredDateColumns dates_{nullptr};
   StatementCache statements_;
   std::unordered_map<const char *, Statement> internal_;  // by the address of their literal text
@@ -313,6 +318,7 @@ private:
     db_ = db;
     dates_ = DeclaredDateColumns(db);
     file_ = file;
+    path_ = path;
     lockLimitSeconds_ = kOpenBusyMilliseconds / 1000;
     lastCheck_.start();
   }
