@@ -1,6 +1,7 @@
 #include "bench_process.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,17 +43,19 @@ ProcessRun RunProcess(const QStringList &argv, const QString &out) {
   const QByteArray outName = QFile::encodeName(out);
   const QByteArray errName = QFile::encodeName(out + QStringLiteral(".err"));
 
+  // Spawned, not forked: a fork would leave every page of the bench write-protected, and the next
+  // round of the work measured inside the bench would pay a fault for each page it writes.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outName.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errName.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   QElapsedTimer timer;
   timer.start();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = ::open(outName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd >= 0) dup2(fd, STDOUT_FILENO);
-    const int efd = ::open(errName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (efd >= 0) dup2(efd, STDERR_FILENO);
-    execv(cargs[0], cargs.data());
-    _exit(127);
-  }
+  pid_t pid = -1;
+  if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
   ProcessRun run;
   if (pid < 0) return run;
   int status = 0;
