@@ -5,8 +5,10 @@
 namespace ado::embedded {
 
 QString AdaptTsql(const QString &sql, DateColumns *dates) {
-  if (NeedsNoAdaptation(sql, dates)) return sql;
+  // A save's UPDATE first: it nearly always has a date to convert, which the quick scan would only
+  // find at its end. Either answers as the full adaptation does, so the order changes no text.
   if (auto plain = AdaptPlainUpdate(sql, dates)) return *plain;
+  if (NeedsNoAdaptation(sql, dates)) return sql;
   return AdaptTsqlFully(sql, dates);
 }
 

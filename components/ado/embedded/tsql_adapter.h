@@ -38,7 +38,8 @@ struct NotADate {};
 // Text it cannot read (an unclosed quote, unbalanced parentheses) comes back unchanged and
 // fails in SQLite with SQLite's message.
 // A literal that must be a date (see above) and is none: SQL Server's error 241.
-// A quick scan first hands back unchanged, without tokenizing, a statement with nothing to rewrite.
+// Without tokenizing: a save's plain UPDATE is adapted on its own path, and a quick scan hands back
+// unchanged a statement with nothing to rewrite.
 QString AdaptTsql(const QString &sql, DateColumns *dates = nullptr);
 
 // Whether the quick scan finds nothing the adaptation could change (false when in doubt).
