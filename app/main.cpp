@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <cstdio>
+#include <memory>
 
 #include "cli.h"
 #include "cli_args.h"
@@ -57,8 +58,11 @@ int RunVerb(int argc, char **argv, const QStringList &args) {
   if (!inv.error.isEmpty() || inv.help || inv.verb == cli::Verb::Help) return cli::Run(args, stdout, stderr);
   qInstallMessageHandler(CriticalOnly);
   qputenv("QT_QPA_PLATFORM", "offscreen");  // never a preview or a window: nobody is there
-  QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("ZDLVcpte"));
+  // Only the printed verbs need fonts; the others start without loading a platform.
+  const bool prints = inv.verb == cli::Verb::Reporte || inv.verb == cli::Verb::Hoja;
+  std::unique_ptr<QCoreApplication> application =
+      prints ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("ZDLVcpte"));
   return cli::Run(args, stdout, stderr);
 }
 
