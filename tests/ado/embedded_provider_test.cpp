@@ -430,6 +430,22 @@ TEST_F(EmbeddedProviderTest, AVanishingFileIsALostConnection) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM Vendedores"), 1);
 }
 
+// Naming the file already open as the default database keeps the connection, as "USE" does on a
+// server (a transaction under way goes on); another file put in its place is opened.
+TEST_F(EmbeddedProviderTest, TheDefaultDatabaseKeepsTheOpenFileAndOpensAnotherInItsPlace) {
+  provider_->beginTransaction(5);
+  run("UPDATE Vendedores SET Nombre = 'Y' WHERE Id = 1");
+  provider_->setDefaultDatabase("empresa");
+  provider_->commitTransaction(5);
+  EXPECT_EQ(QueryRaw("empresa", "SELECT Nombre FROM Vendedores WHERE Id = 1"), "Y");
+
+  ASSERT_TRUE(QFile::rename(dir_.file("empresa.db"), dir_.file("vieja.db")));
+  CreateDatabase("empresa", "CREATE TABLE Vendedores (Id int); INSERT INTO Vendedores VALUES (1)");
+  provider_->setDefaultDatabase("empresa");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM Vendedores"), 1);
+  EXPECT_EQ(provider_->defaultDatabase(), "empresa");
+}
+
 // What `work` returns, run in a process of its own: another workstation on the same file.
 int InOtherProcess(const std::function<int()> &work) {
   const pid_t pid = fork();
