@@ -32,7 +32,7 @@ void ReadFloorFigures(const QString &errFile, ProcessRun &run) {
 }  // namespace
 
 ProcessRun RunProcess(const QStringList &argv, const QString &out) {
-  // Through zdlv-peak: a process forked from the bench would report the bench's peak memory.
+  // Through zdlv-peak: a process started straight from the bench would report the bench's peak memory.
   const QString peakFile = out + QStringLiteral(".peak");
   std::vector<QByteArray> owned = {QFile::encodeName(Beside(QStringLiteral("zdlv-peak"))),
                                    QFile::encodeName(peakFile)};

@@ -23,6 +23,8 @@ public:
   // Intact: the path names the same file (device and inode) holding every page its header counts;
   // Gone: moved, deleted or another file; CutShort: the same file, cut short in place.
   State check();
+  // The path taken, as given.
+  const QByteArray &path() const { return path_; }
 
 private:
   QByteArray path_;

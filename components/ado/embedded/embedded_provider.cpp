@@ -256,9 +256,11 @@ public:
   void setDefaultDatabase(const QString &name) override {
     // The file open under that name stays open, as long as it is still there whole: opening it
     // again would only read its schema again.
-    const bool sameFile =
-        db_ && EmbeddedDatabaseFile(name) == path_ && file_.check() == DatabaseFile::State::Intact;
-    if (db_ && !sameFile) openFile(name);
+    const auto sameFile = [&] {
+      return QFile::encodeName(EmbeddedDatabaseFile(name)) == file_.path() &&
+             file_.check() == DatabaseFile::State::Intact;
+    };
+    if (db_ && !sameFile()) openFile(name);
     database_ = name;
   }
 
@@ -266,7 +268,6 @@ private:
   sqlite3 *db_ = nullptr;
   QString database_;
   DatabaseFile file_;  // the file opened, watched for moves and cuts
-  QString path_;       // its path
   DeclaredDateColumns dates_{nullptr};
   StatementCache statements_;
   std::unordered_map<const char *, Statement> internal_;  // by the address of their literal text
@@ -318,7 +319,6 @@ private:
     db_ = db;
     dates_ = DeclaredDateColumns(db);
     file_ = file;
-    path_ = path;
     lockLimitSeconds_ = kOpenBusyMilliseconds / 1000;
     lastCheck_.start();
   }
